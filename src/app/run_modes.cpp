@@ -1,0 +1,62 @@
+#include "app/run_modes.h"
+
+#include <exception>
+
+#include "core/errors.h"
+#include "core/reports.h"
+#include "ui/Unit1.h"
+
+namespace tunzo {
+namespace {
+
+// The unattended report for any error that ends the run. Errors other than
+// the tool's own (memory running out on a huge script line, say) are
+// reported the same way rather than ending the process without a word.
+std::string ReportFor(const Shell& shell, const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  const char* kind = own != nullptr ? own->KindName() : "Exception";
+  const std::uintptr_t offset = own != nullptr && own->RaiseAddress() != nullptr
+                                    ? shell.ModuleOffset(own->RaiseAddress())
+                                    : 0;
+  return UnattendedReport(kind, shell.ProgramFileName(), offset, error.what());
+}
+
+int RunUnattended(Shell& shell, TForm1& form, FormWindow& window) {
+  window.Hide();
+  try {
+    form.RunScript();
+  } catch (const std::exception& error) {
+    shell.ShowUnattendedErrorBox(ReportFor(shell, error));
+    return 1;
+  }
+  return 0;
+}
+
+int RunInteractive(Shell& shell, TForm1& form, FormWindow& window) {
+  const std::string title = ApplicationTitle(shell.ProgramFileName());
+  shell.RunEventLoop(window, title, [&](std::string_view control) {
+    // An error ends the command, not the program: it is reported and the
+    // window goes on. What the handler did before the error stays done.
+    try {
+      form.Click(control);
+    } catch (const std::exception& error) {
+      shell.ShowInteractiveErrorBox(window, title, WithFullStop(error.what()));
+    }
+  });
+  return 0;
+}
+
+}  // namespace
+
+bool IsUnattendedRun(const std::vector<std::string>& arguments) {
+  return !arguments.empty() && arguments.front() == "/O";
+}
+
+int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments) {
+  const std::unique_ptr<FormWindow> window = shell.CreateMainWindow(Form1Layout());
+  TForm1 form(desktop, *window);
+  return IsUnattendedRun(arguments) ? RunUnattended(shell, form, *window)
+                                    : RunInteractive(shell, form, *window);
+}
+
+}  // namespace tunzo

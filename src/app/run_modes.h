@@ -1,0 +1,22 @@
+// The program's start-up and its two run modes, the same on every platform.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace tunzo {
+
+// Creates the hidden main window, then: with "/O" as the first argument
+// performs the script file once without ever showing the window; otherwise
+// shows the window and runs the event loop until the user closes it.
+// arguments: the command line's arguments after the program's name.
+// Returns the process exit code: 0, or 1 after an unattended run that an
+// error stopped (reported in the "Application Error" box first).
+int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments);
+
+// True when the arguments ask for the unattended run: the first is exactly "/O".
+bool IsUnattendedRun(const std::vector<std::string>& arguments);
+
+}  // namespace tunzo

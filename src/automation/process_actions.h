@@ -1,0 +1,19 @@
+// The launch and wait steps of a scripted run.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+namespace tunzo {
+
+// Enters the command line's folder (a failure leaves the current directory
+// unchanged, and it is never restored), then starts the command line. An
+// empty command line starts nothing.
+void Launch(Desktop& desktop, std::string_view command_line);
+
+// Waits the delay in milliseconds. A negative delay does not wait at all.
+void Wait(Desktop& desktop, std::int32_t milliseconds);
+
+}  // namespace tunzo

@@ -1,0 +1,60 @@
+// The two error kinds the tool raises and the messages they carry.
+//
+// Errors travel as C++ exceptions up to the top of the current run mode,
+// which alone reports them. Each error remembers the code address at which it
+// was raised, so the unattended report can name that place.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tunzo {
+
+class Exception : public std::runtime_error {
+ public:
+  Exception(const std::string& message, const void* raise_address)
+      : std::runtime_error(message), raise_address_(raise_address) {}
+
+  // The error kind's name as the reports show it ("EConvertError", ...).
+  virtual const char* KindName() const noexcept = 0;
+  std::string Message() const { return what(); }
+  // The return address of the call that raised this error; null when unknown.
+  const void* RaiseAddress() const noexcept { return raise_address_; }
+
+ private:
+  const void* raise_address_;
+};
+
+// Text that should have been an integer was not.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+  const char* KindName() const noexcept override { return "EConvertError"; }
+};
+
+// The script file could not be opened or read. Code is the I/O result code
+// that chose the message (2 file not found, 32 sharing violation, ...).
+class EInOutError : public Exception {
+ public:
+  EInOutError(int code, const void* raise_address);
+  EInOutError(int code, const std::string& message, const void* raise_address);
+  const char* KindName() const noexcept override { return "EInOutError"; }
+  int Code() const noexcept { return code_; }
+
+ private:
+  int code_;
+};
+
+// The message for an I/O result code: "File not found" for 2, ..., and
+// "I/O error N" for codes without a message of their own.
+std::string InOutErrorMessage(int code);
+
+// Raise helpers. They are never inlined so that the address they record is
+// the place in the caller where the error arose.
+[[noreturn]] void RaiseConvertError(std::string_view offending_text);
+[[noreturn]] void RaiseInOutError(int code);
+// The same with a message of its own, for codes that are not the system's.
+[[noreturn]] void RaiseInOutError(int code, const std::string& message);
+
+}  // namespace tunzo

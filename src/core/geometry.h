@@ -1,0 +1,42 @@
+// Client and screen points, and the arithmetic between them.
+#pragma once
+
+#include <cstdint>
+
+namespace tunzo {
+
+// Pixels from the top-left corner of the main window's client area, X to the
+// right and Y downwards. Any value is allowed, also negative ones.
+struct ClientPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ClientPoint&, const ClientPoint&) = default;
+};
+
+// Pixels on the desktop, from its top-left corner.
+struct ScreenPoint {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// 32-bit two's-complement addition: sums of coordinates wrap around, they
+// never overflow into undefined behaviour.
+constexpr std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) + static_cast<std::uint32_t>(b));
+}
+
+// The screen point of a client point, given the client area's top-left
+// corner on the screen. Both sums wrap around.
+constexpr ScreenPoint ClientToScreen(ClientPoint point, ScreenPoint client_origin) {
+  return {WrappingAdd(point.x, client_origin.x), WrappingAdd(point.y, client_origin.y)};
+}
+
+// The nearest point of a width x height screen: where a pointer sent to point
+// stays. Used where the system itself would not keep the pointer on screen.
+constexpr ScreenPoint ClampToScreen(ScreenPoint point, std::int32_t width, std::int32_t height) {
+  auto clamp = [](std::int32_t v, std::int32_t size) { return v < 0 ? 0 : (v >= size ? (size > 0 ? size - 1 : 0) : v); };
+  return {clamp(point.x, width), clamp(point.y, height)};
+}
+
+}  // namespace tunzo

@@ -1,0 +1,46 @@
+#include "core/script_reader.h"
+
+#include <algorithm>
+
+namespace tunzo {
+namespace {
+
+constexpr char kLineFeed = '\n';
+constexpr char kCarriageReturn = '\r';
+constexpr char kCtrlZ = '\x1A';
+
+bool IsSpecial(char c) { return c == kLineFeed || c == kCarriageReturn || c == kCtrlZ; }
+
+}  // namespace
+
+ScriptLineReader::ScriptLineReader(std::unique_ptr<ByteSource> source, std::size_t chunk_size)
+    : source_(std::move(source)), buffer_(std::max<std::size_t>(chunk_size, 1)) {}
+
+bool ScriptLineReader::Fill() {
+  if (position_ < end_) return true;
+  if (exhausted_) return false;
+  position_ = 0;
+  end_ = source_->Read(buffer_);
+  exhausted_ = end_ == 0;
+  return !exhausted_;
+}
+
+std::string ScriptLineReader::ReadLine() {
+  std::string line;
+  bool cut = false;  // after a Ctrl-Z: skip to the line feed
+  while (Fill()) {
+    const char* const begin = buffer_.data() + position_;
+    const char* const end = buffer_.data() + end_;
+    const char* const special = cut ? std::find(begin, end, kLineFeed) : std::find_if(begin, end, IsSpecial);
+    if (!cut) line.append(begin, special);
+    position_ = static_cast<std::size_t>(special - buffer_.data());
+    if (special == end) continue;
+    ++position_;
+    if (*special == kLineFeed) break;
+    if (*special == kCtrlZ) cut = true;
+    // A carriage return is simply dropped.
+  }
+  return line;
+}
+
+}  // namespace tunzo

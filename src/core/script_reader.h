@@ -1,0 +1,46 @@
+// Reading the script file one line at a time, only when a step needs it.
+//
+// Line rules: a line ends at a line feed; carriage returns are dropped
+// wherever they stand (one before the line feed is part of the line end); a
+// byte 26 (Ctrl-Z) cuts its line: the text before it is the line, the rest of
+// that line up to and including its line feed is skipped. Past the end of the
+// file every line reads as empty text. Lines may be of any length; the file is
+// read in chunks and never loaded whole.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tunzo {
+
+// An open file read from its start, in order.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Fills the front of buffer and returns how many bytes it holds; 0 only at
+  // the end of the file. Raises EInOutError when the read fails.
+  virtual std::size_t Read(std::span<char> buffer) = 0;
+};
+
+class ScriptLineReader {
+ public:
+  explicit ScriptLineReader(std::unique_ptr<ByteSource> source, std::size_t chunk_size = 64 * 1024);
+
+  // The next line's text, without its line end; empty text past the end.
+  std::string ReadLine();
+
+ private:
+  // Makes sure unread bytes are buffered; false once the file is exhausted.
+  bool Fill();
+
+  std::unique_ptr<ByteSource> source_;
+  std::vector<char> buffer_;
+  std::size_t position_ = 0;
+  std::size_t end_ = 0;
+  bool exhausted_ = false;
+};
+
+}  // namespace tunzo

@@ -1,0 +1,86 @@
+// The services the tool asks of the platform. Each platform (X11, Win32)
+// implements them with bare system calls; every decision (wrap-around, which
+// text an error names, when to wait) is made by the portable code that calls
+// them. Tests implement them with recording fakes.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/form_layout.h"
+#include "core/geometry.h"
+#include "core/script_reader.h"
+
+namespace tunzo {
+
+// What the automation does to the desktop and to its own process. All calls
+// run on the program's one thread and block it while they last.
+class Desktop {
+ public:
+  virtual ~Desktop() = default;
+
+  // Puts the pointer on a screen point. The system keeps the pointer on the
+  // screen; nothing is reported.
+  virtual void SetCursorPos(ScreenPoint point) = 0;
+  // Press and release of the left button where the pointer is, at once.
+  virtual void LeftButtonDown() = 0;
+  virtual void LeftButtonUp() = 0;
+  // Hides (false) or shows (true) the pointer once; calls in pairs balance.
+  virtual void ShowCursor(bool show) = 0;
+
+  // The folder a command line's program is started in, by this platform's
+  // folder separators.
+  virtual std::string LaunchFolder(std::string_view command_line) const = 0;
+  // Makes folder the current directory; a failure leaves it as it was.
+  virtual void SetCurrentDirectory(const std::string& folder) = 0;
+  // Starts a command line, showing its window normally; a failure is
+  // ignored. The program is not waited for and no handle to it is kept.
+  virtual void StartProgram(const std::string& command_line) = 0;
+  // Blocks for the whole delay (milliseconds, never negative).
+  virtual void Sleep(std::int32_t milliseconds) = 0;
+
+  // Opens a file (name relative to the current directory) for reading,
+  // sharing it with readers only. Raises EInOutError when it cannot.
+  virtual std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) = 0;
+};
+
+// The main window's system window, created hidden at its designed place.
+class FormWindow {
+ public:
+  virtual ~FormWindow() = default;
+  // Screen position of the client area's top-left corner, at this moment.
+  virtual ScreenPoint ClientOrigin() const = 0;
+  virtual void Hide() = 0;
+  // The text of an edit field, and setting it; control names the field.
+  virtual std::string ControlText(std::string_view control) const = 0;
+  virtual void SetControlText(std::string_view control, const std::string& text) = 0;
+};
+
+// Called with a control's name when the user clicks it.
+using ClickHandler = std::function<void(std::string_view control)>;
+
+// The application object: window creation, event loop, error boxes and what
+// the program knows of its own file.
+class Shell {
+ public:
+  virtual ~Shell() = default;
+  // Creates the main window and its controls, hidden, at the designed place.
+  virtual std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) = 0;
+  // Shows the window and dispatches its events until the user closes it.
+  // title is the application's title (taskbar entry, error boxes).
+  virtual void RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) = 0;
+  // The unattended run's report: "Application Error", error icon, OK.
+  // Returns when the user has closed it.
+  virtual void ShowUnattendedErrorBox(const std::string& text) = 0;
+  // The interactive report: modal to window, captioned with the title.
+  virtual void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) = 0;
+  // The program file's name without its folder, with its extension.
+  virtual std::string ProgramFileName() const = 0;
+  // A code address's offset from the load address of the module holding it.
+  virtual std::uintptr_t ModuleOffset(const void* code_address) const = 0;
+};
+
+}  // namespace tunzo

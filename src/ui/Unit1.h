@@ -1,0 +1,53 @@
+// The main window: class TForm1, its one instance Form1, its controls and
+// their click handlers, and the desktop actions it carries out.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/form_layout.h"
+#include "platform/platform.h"
+
+namespace tunzo {
+
+// The window's frame and its nine controls, as designed for 96 dpi.
+const FormLayout& Form1Layout();
+
+class TForm1 {
+ public:
+  // The form acts on desktop and reads its points against window's client area.
+  TForm1(Desktop& desktop, FormWindow& window) : desktop_(desktop), window_(window) {}
+
+  // Performs the script file "TUNZO2.CFG" once. Raises EInOutError when the
+  // file cannot be opened or read and EConvertError for a number that is not
+  // integer text; the steps before the error stay done.
+  void RunScript();
+  // Puts the pointer on client point (x, y) of this window.
+  void MoveCursor(std::int32_t x, std::int32_t y);
+  // Presses and releases the left button where the pointer is.
+  void LeftClick();
+
+  // Click handlers, named after their controls.
+  void BitBtn1Click();  // "Tunzo" (right): performs the script file
+  void BitBtn2Click();  // "Move"
+  void BitBtn3Click();  // "Tunzo" (left): moves and clicks
+  void Button1Click();  // "<=": X - 10
+  void Button2Click();  // "=>": X + 10
+  void Button3Click();  // "v": Y + 10
+  void Button4Click();  // "^": Y - 10
+
+  // Runs the click handler of the named control; nothing for other names.
+  void Click(std::string_view control);
+
+ private:
+  // Reads Y, then X from the fields, moves there, optionally clicks, and
+  // hides and shows the pointer once.
+  void MoveFromFields(bool click);
+  // Adds delta (wrapping around) to the field's integer and writes it back.
+  void Nudge(std::string_view field, std::int32_t delta);
+
+  Desktop& desktop_;
+  FormWindow& window_;
+};
+
+}  // namespace tunzo

@@ -1,0 +1,140 @@
+// Recording fakes of the platform services, for unit tests of the portable
+// logic. Every call is written to one shared log, in order.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/script_reader.h"
+#include "platform/platform.h"
+
+namespace tunzo {
+
+using CallLog = std::vector<std::string>;
+
+// A file held in memory. It can fail a read at a given offset and tells
+// whether it is still open.
+class StringSource : public ByteSource {
+ public:
+  explicit StringSource(std::string data, std::shared_ptr<bool> open_flag = nullptr)
+      : data_(std::move(data)), open_(std::move(open_flag)) {
+    if (open_) *open_ = true;
+  }
+  ~StringSource() override {
+    if (open_) *open_ = false;
+  }
+  void FailAt(std::size_t offset, int code) { fail_offset_ = offset, fail_code_ = code; }
+  std::size_t BytesRead() const { return position_; }
+
+  std::size_t Read(std::span<char> buffer) override {
+    if (fail_offset_ && position_ >= *fail_offset_) RaiseInOutError(fail_code_);
+    std::size_t count = std::min(buffer.size(), data_.size() - position_);
+    if (fail_offset_) count = std::min(count, *fail_offset_ - position_);
+    std::memcpy(buffer.data(), data_.data() + position_, count);
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string data_;
+  std::shared_ptr<bool> open_;
+  std::size_t position_ = 0;
+  std::optional<std::size_t> fail_offset_;
+  int fail_code_ = 0;
+};
+
+class RecordingDesktop : public Desktop {
+ public:
+  explicit RecordingDesktop(CallLog& log) : log_(log) {}
+
+  // The script file's content; no file gives "file not found".
+  std::optional<std::string> script;
+  std::optional<std::size_t> fail_read_at;
+  std::shared_ptr<bool> script_open = std::make_shared<bool>(false);
+  int cursor_display_count = 0;
+
+  void SetCursorPos(ScreenPoint p) override { Log("move " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+  void LeftButtonDown() override { Log("down"); }
+  void LeftButtonUp() override { Log("up"); }
+  void ShowCursor(bool show) override {
+    cursor_display_count += show ? 1 : -1;
+    Log(show ? "show cursor" : "hide cursor");
+  }
+  std::string LaunchFolder(std::string_view line) const override {
+    return std::string(line.substr(0, line.find_last_of('/') + 1));
+  }
+  void SetCurrentDirectory(const std::string& folder) override { Log("chdir " + folder); }
+  void StartProgram(const std::string& line) override { Log("start " + line); }
+  void Sleep(std::int32_t ms) override { Log("sleep " + std::to_string(ms)); }
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
+    Log("open " + name);
+    if (!script) RaiseInOutError(2);
+    auto source = std::make_unique<StringSource>(*script, script_open);
+    if (fail_read_at) source->FailAt(*fail_read_at, 5);
+    return source;
+  }
+
+ private:
+  void Log(std::string entry) { log_.push_back(std::move(entry)); }
+  CallLog& log_;
+};
+
+// A main window whose client area stands at origin, with edit field texts.
+class FakeWindow : public FormWindow {
+ public:
+  explicit FakeWindow(CallLog& log) : log_(log) {}
+  ScreenPoint origin{437, 187};
+  std::map<std::string, std::string, std::less<>> texts{{"Edit1", "300"}, {"Edit2", "400"}};
+
+  ScreenPoint ClientOrigin() const override { return origin; }
+  void Hide() override { log_.push_back("hide window"); }
+  std::string ControlText(std::string_view control) const override { return texts.find(control)->second; }
+  void SetControlText(std::string_view control, const std::string& text) override {
+    texts.find(control)->second = text;
+  }
+
+ private:
+  CallLog& log_;
+};
+
+}  // namespace tunzo
+
+namespace tunzo {
+
+// An application object that records what it shows. Its event loop performs
+// the clicks queued in `clicks`, then ends as if the user closed the window.
+class FakeShell : public Shell {
+ public:
+  explicit FakeShell(CallLog& log) : log_(log) {}
+  std::vector<std::string> clicks;
+  FakeWindow* window = nullptr;  // the one CreateMainWindow made
+
+  std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override {
+    log_.push_back("create window " + std::string(layout.caption));
+    auto created = std::make_unique<FakeWindow>(log_);
+    window = created.get();
+    return created;
+  }
+  void RunEventLoop(FormWindow&, const std::string& title, const ClickHandler& on_click) override {
+    log_.push_back("event loop " + title);
+    for (const std::string& control : clicks) on_click(control);
+    log_.push_back("window closed");
+  }
+  void ShowUnattendedErrorBox(const std::string& text) override { log_.push_back("unattended box " + text); }
+  void ShowInteractiveErrorBox(FormWindow&, const std::string& title, const std::string& text) override {
+    log_.push_back("box [" + title + "] " + text);
+  }
+  std::string ProgramFileName() const override { return "TUNZO.EXE"; }
+  std::uintptr_t ModuleOffset(const void*) const override { return 0x1234; }
+
+ private:
+  CallLog& log_;
+};
+
+}  // namespace tunzo

@@ -1,0 +1,73 @@
+#include "core/script_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fakes.h"
+
+namespace tunzo {
+namespace {
+
+std::vector<std::string> ReadLines(const std::string& file, int count, std::size_t chunk) {
+  ScriptLineReader reader(std::make_unique<StringSource>(file), chunk);
+  std::vector<std::string> lines;
+  for (int i = 0; i < count; ++i) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(ScriptLineReader, LineRules) {
+  const struct {
+    const char* name;
+    std::string file;
+    Lines lines;  // the first lines read, with empty text past the end
+  } cases[] = {
+      {"empty file", "", {"", ""}},
+      {"LF", "a\nb\n", {"a", "b", ""}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b", ""}},
+      {"no final line end", "a\nb", {"a", "b", ""}},
+      {"lone CR dropped", "a\rb\nc", {"ab", "c"}},
+      {"CR-only line ends join", "1\r2\r3\r", {"123", ""}},
+      {"blank kept", " 500 \n", {" 500 ", ""}},
+      {"Ctrl-Z cuts its line", std::string("500\x1Ajunk\nnext\n"), {"500", "next", ""}},
+      {"Ctrl-Z at end of file", std::string("a\nb\x1A"), {"a", "b", ""}},
+      {"Ctrl-Z after last LF", std::string("a\n\x1A"), {"a", "", ""}},
+      {"CR then Ctrl-Z", std::string("a\r\x1A\r\nb"), {"a", "b"}},
+      {"NUL kept in the line", std::string("5\0" "0\n", 4), {std::string("5\0" "0", 3), ""}},
+      {"empty lines", "\n\n\nx", {"", "", "", "x"}},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t chunk : {1u, 2u, 3u, 4096u}) {  // line ends split across reads
+      SCOPED_TRACE(std::string(c.name) + " chunk " + std::to_string(chunk));
+      EXPECT_EQ(ReadLines(c.file, static_cast<int>(c.lines.size()), chunk), c.lines);
+    }
+  }
+}
+
+TEST(ScriptLineReader, LongLineAcrossManyChunks) {
+  const std::string long_line(1'000'000, '7');
+  EXPECT_EQ(ReadLines(long_line + "\r\nend", 3, 4096), (Lines{long_line, "end", ""}));
+}
+
+TEST(ScriptLineReader, ReadsOnlyAsFarAsAsked) {
+  auto source = std::make_unique<StringSource>("first\nsecond\nthird\n");
+  StringSource* raw = source.get();
+  ScriptLineReader reader(std::move(source), 1);
+  reader.ReadLine();
+  EXPECT_EQ(raw->BytesRead(), 6u);  // "first\n", not a byte more
+}
+
+TEST(ScriptLineReader, ReadFailureRaisesAtThatRead) {
+  auto source = std::make_unique<StringSource>("1\n2\n3\n");
+  source->FailAt(4, 5);
+  ScriptLineReader reader(std::move(source), 2);
+  EXPECT_EQ(reader.ReadLine(), "1");
+  EXPECT_EQ(reader.ReadLine(), "2");
+  EXPECT_THROW(reader.ReadLine(), EInOutError);
+}
+
+}  // namespace
+}  // namespace tunzo
