@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when missing.
+# Usage: scripts/install-deps.sh [linux] [windows] [evidence]   (default: all)
+set -euo pipefail
+
+declare -A groups=(
+  [linux]="cmake ninja-build g++ googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libfltk1.3-dev xvfb xdotool x11-utils imagemagick"
+  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 wine wine64 file"
+  [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time"
+)
+wanted=("$@")
+[ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence)
+
+missing=()
+for group in "${wanted[@]}"; do
+  for package in ${groups[$group]}; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+  done
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,41 @@
+// Scaling the window's layout to the screen's resolution.
+//
+// The layout is drawn for 96 pixels per inch with a text height of 13
+// pixels. At another resolution the font height grows by resolution / 96;
+// when the scaled font's measured text height then differs from 13, the
+// client area and every control's place and size grow by that height / 13,
+// rounded to the nearest pixel. The window's place on the screen is never
+// scaled, and neither are client points.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "core/form_layout.h"
+
+namespace tunzo {
+
+// a * b / c rounded to the nearest integer, halves away from zero.
+int MulDivRounded(int a, int b, int c);
+
+// The font height (negative: character height in pixels) at a resolution.
+int ScaledFontHeight(const FormLayout& layout, int dpi);
+
+struct ControlRect {
+  std::string_view name;
+  int left;
+  int top;
+  int width;
+  int height;
+};
+
+struct ScaledForm {
+  int client_width;
+  int client_height;
+  std::vector<ControlRect> controls;  // in the layout's order
+};
+
+// The client area and control rectangles for a measured text height.
+ScaledForm ScaleForm(const FormLayout& layout, int text_height);
+
+}  // namespace tunzo
