@@ -31,3 +31,17 @@ ScaledForm ScaleForm(const FormLayout& layout, int text_height) {
 }
 
 }  // namespace tunzo
+
+namespace tunzo {
+
+int DotsPerInch(int pixels, int millimeters) {
+  if (millimeters <= 0) return 96;
+  return MulDivRounded(pixels, 254, millimeters * 10);
+}
+
+int EquivalentTextHeight(const FormLayout& layout, int text_height_now, int text_height_at_design) {
+  if (text_height_at_design <= 0 || text_height_now == text_height_at_design) return layout.design_text_height;
+  return MulDivRounded(layout.design_text_height, text_height_now, text_height_at_design);
+}
+
+}  // namespace tunzo

@@ -39,3 +39,17 @@ struct ScaledForm {
 ScaledForm ScaleForm(const FormLayout& layout, int text_height);
 
 }  // namespace tunzo
+
+namespace tunzo {
+
+// A screen's resolution in pixels per inch from its size, rounded; 96 when
+// the size in millimetres is unknown (0 or less).
+int DotsPerInch(int pixels, int millimeters);
+
+// The text height to scale the layout by when the platform's font is not the
+// one the layout was drawn with: the design height grown as the platform's
+// own text height grew from the design resolution to this one. At the design
+// resolution it is the design height, so the layout keeps its designed size.
+int EquivalentTextHeight(const FormLayout& layout, int text_height_now, int text_height_at_design);
+
+}  // namespace tunzo

@@ -54,3 +54,19 @@ TEST(LayoutScale, MulDivRoundsHalvesAwayFromZero) {
 
 }  // namespace
 }  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+TEST(LayoutScale, ResolutionAndEquivalentTextHeight) {
+  EXPECT_EQ(DotsPerInch(1920, 508), 96);
+  EXPECT_EQ(DotsPerInch(2560, 338), 192);
+  EXPECT_EQ(DotsPerInch(1024, 0), 96);
+  // A font 14 pixels high at 96 dpi and 28 at 192 dpi scales like 13 to 26.
+  EXPECT_EQ(EquivalentTextHeight(Form1Layout(), 14, 14), 13);
+  EXPECT_EQ(EquivalentTextHeight(Form1Layout(), 28, 14), 26);
+  EXPECT_EQ(EquivalentTextHeight(Form1Layout(), 17, 14), 16);
+}
+
+}  // namespace
+}  // namespace tunzo

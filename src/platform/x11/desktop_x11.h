@@ -1,0 +1,38 @@
+// The desktop actions on an X display: the pointer through XTest and XFixes,
+// programs started with posix_spawnp, waits with the monotonic clock.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/platform.h"
+
+namespace tunzo {
+
+class DesktopX11 : public Desktop {
+ public:
+  explicit DesktopX11(Display* display) : display_(display) {}
+
+  // Screen pixels of the default screen. X coordinates are 16-bit on the
+  // wire, so the point is first brought onto the screen: far to the right
+  // ends at the right edge instead of wrapping around.
+  void SetCursorPos(ScreenPoint point) override;
+  void LeftButtonDown() override;
+  void LeftButtonUp() override;
+  void ShowCursor(bool show) override;
+
+  // Up to and including the last "/".
+  std::string LaunchFolder(std::string_view command_line) const override;
+  void SetCurrentDirectory(const std::string& folder) override;
+  // Splits the line into arguments (blanks, double quotes grouping) and
+  // starts it without a shell, in a session of its own.
+  void StartProgram(const std::string& command_line) override;
+  // The whole delay, also when signals (a started program ending) interrupt it.
+  void Sleep(std::int32_t milliseconds) override;
+
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
+
+ private:
+  Display* display_;
+};
+
+}  // namespace tunzo

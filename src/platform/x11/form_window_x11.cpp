@@ -1,0 +1,170 @@
+#include "platform/x11/form_window_x11.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Input.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <climits>
+
+#include "core/geometry.h"
+#include "core/layout_scale.h"
+#include "platform/x11/screen_resolution_x11.h"
+
+namespace tunzo {
+namespace {
+
+// The sans font that stands in for the designed one.
+constexpr Fl_Font kFont = FL_HELVETICA;
+
+// A push button that Enter clicks as well as Space, while it has the focus.
+class PushButton : public Fl_Button {
+ public:
+  using Fl_Button::Fl_Button;
+  int handle(int event) override {
+    if (event == FL_KEYBOARD && Fl::focus() == this &&
+        (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter)) {
+      do_callback();
+      return 1;
+    }
+    return Fl_Button::handle(event);
+  }
+};
+
+// Closing the window ends the program; Escape does not (there is no cancel
+// button).
+void OnWindowClose(Fl_Widget* window, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  window->hide();
+}
+
+int TextHeight(int font_size) {
+  fl_font(kFont, font_size);
+  return fl_height();
+}
+
+Window CreateHiddenWindow(Display* display, const FormLayout& layout) {
+  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), layout.left, layout.top,
+                                            static_cast<unsigned>(layout.client_width),
+                                            static_cast<unsigned>(layout.client_height), 0, 0, 0);
+  XStoreName(display, window, std::string(layout.caption).c_str());
+  XSizeHints* hints = XAllocSizeHints();
+  hints->flags = USPosition | PMinSize | PMaxSize | PWinGravity;
+  hints->min_width = hints->max_width = layout.client_width;
+  hints->min_height = hints->max_height = layout.client_height;
+  hints->win_gravity = NorthWestGravity;  // the position is the frame's outer corner
+  XSetWMNormalHints(display, window, hints);
+  XFree(hints);
+  return window;
+}
+
+}  // namespace
+
+FormWindowX11::FormWindowX11(Display* display, const FormLayout& layout)
+    : display_(display), layout_(layout), hidden_window_(CreateHiddenWindow(display, layout)) {
+  frame_ = RequestFrameExtents(display_, hidden_window_);
+}
+
+FormWindowX11::~FormWindowX11() {
+  window_.reset();
+  XDestroyWindow(display_, hidden_window_);
+}
+
+ScreenPoint FormWindowX11::ClientOrigin() const {
+  if (window_ == nullptr || !window_->shown()) {
+    return ClientToScreen({frame_.left, frame_.top}, {layout_.left, layout_.top});
+  }
+  int x = 0;
+  int y = 0;
+  Window child;
+  XTranslateCoordinates(display_, fl_xid(window_.get()), DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+  return {x, y};
+}
+
+void FormWindowX11::Hide() {
+  if (window_ != nullptr) window_->hide();
+}
+
+Fl_Widget* FormWindowX11::Find(std::string_view name) const {
+  for (const Control& control : controls_) {
+    if (control.name == name) return control.widget;
+  }
+  return nullptr;
+}
+
+std::string FormWindowX11::ControlText(std::string_view control) const {
+  if (const auto* field = dynamic_cast<const Fl_Input*>(Find(control))) return field->value();
+  for (const ControlLayout& designed : layout_.controls) {
+    if (designed.name == control) return std::string(designed.text);
+  }
+  return {};
+}
+
+void FormWindowX11::SetControlText(std::string_view control, const std::string& text) {
+  if (auto* field = dynamic_cast<Fl_Input*>(Find(control))) field->value(text.c_str());
+}
+
+void FormWindowX11::OnControlClicked(Fl_Widget* widget, void* self) {
+  auto* form = static_cast<FormWindowX11*>(self);
+  for (const Control& control : form->controls_) {
+    if (control.widget == widget && form->on_click_) form->on_click_(control.name);
+  }
+}
+
+void FormWindowX11::Build(const std::string& title) {
+  const int font_size = -ScaledFontHeight(layout_, ScreenDpi(display_));
+  const int design_size = -layout_.font_height;
+  const ScaledForm scaled =
+      ScaleForm(layout_, EquivalentTextHeight(layout_, TextHeight(font_size), TextHeight(design_size)));
+
+  const ScreenPoint origin = ClientOrigin();
+  window_ = std::make_unique<Fl_Window>(origin.x, origin.y, scaled.client_width, scaled.client_height);
+  // The window's name stays the caption; the icon name, which taskbars show,
+  // is the application's title. The window keeps pointers to both texts.
+  caption_ = layout_.caption;
+  title_ = title;
+  window_->label(caption_.c_str(), title_.c_str());
+  window_->callback(OnWindowClose);
+  window_->size_range(scaled.client_width, scaled.client_height, scaled.client_width, scaled.client_height);
+
+  // Children are added in tab order: Tab and Shift+Tab follow it, and the
+  // first one has the focus when the window first becomes active.
+  std::vector<const ControlLayout*> by_tab_order;
+  for (const ControlLayout& control : layout_.controls) by_tab_order.push_back(&control);
+  std::sort(by_tab_order.begin(), by_tab_order.end(),
+            [](const ControlLayout* a, const ControlLayout* b) { return a->tab_order < b->tab_order; });
+  for (const ControlLayout* designed : by_tab_order) {
+    const ControlRect& rect = scaled.controls[static_cast<std::size_t>(designed - layout_.controls.data())];
+    Fl_Widget* widget = nullptr;
+    if (designed->kind == ControlKind::kEdit) {
+      auto* field = new Fl_Input(rect.left, rect.top, rect.width, rect.height);
+      field->maximum_size(INT_MAX);  // no length limit
+      field->value(std::string(designed->text).c_str());
+      field->textfont(kFont);
+      field->textsize(font_size);
+      widget = field;
+    } else {
+      widget = new PushButton(rect.left, rect.top, rect.width, rect.height);
+      widget->copy_label(std::string(designed->text).c_str());
+      widget->callback(OnControlClicked, this);
+    }
+    widget->labelfont(kFont);
+    widget->labelsize(font_size);
+    controls_.push_back({designed->name, widget});
+  }
+  window_->end();
+}
+
+void FormWindowX11::RunUntilClosed(const std::string& title, const ClickHandler& on_click) {
+  on_click_ = on_click;
+  if (window_ == nullptr) Build(title);
+  window_->show();
+  while (window_->shown()) Fl::wait();
+  on_click_ = nullptr;
+}
+
+}  // namespace tunzo

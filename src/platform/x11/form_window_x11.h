@@ -1,0 +1,60 @@
+// The main window on X11.
+//
+// At start-up only a hidden top-level X window stands at the designed place,
+// so that the window manager can tell the frame it would draw. The visible
+// window with its controls (FLTK) is built when the interactive mode shows it.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/form_layout.h"
+#include "platform/platform.h"
+#include "platform/x11/frame_extents_x11.h"
+
+class Fl_Window;
+class Fl_Widget;
+
+namespace tunzo {
+
+class FormWindowX11 : public FormWindow {
+ public:
+  FormWindowX11(Display* display, const FormLayout& layout);
+  ~FormWindowX11() override;
+
+  // Screen pixels. Hidden: the designed outer corner plus the frame the
+  // window manager would draw; shown: where the client area is now.
+  ScreenPoint ClientOrigin() const override;
+  void Hide() override;
+  std::string ControlText(std::string_view control) const override;
+  void SetControlText(std::string_view control, const std::string& text) override;
+
+  // Shows the window and runs the event loop until the user closes it.
+  void RunUntilClosed(const std::string& title, const ClickHandler& on_click);
+  // The visible window, or null before it is built.
+  Fl_Window* Widget() const { return window_.get(); }
+
+ private:
+  struct Control {
+    std::string_view name;
+    Fl_Widget* widget;  // owned by window_
+  };
+  void Build(const std::string& title);
+  Fl_Widget* Find(std::string_view name) const;
+  static void OnControlClicked(Fl_Widget* widget, void* self);
+
+  Display* display_;
+  const FormLayout& layout_;
+  Window hidden_window_ = 0;
+  FrameExtents frame_;
+  std::unique_ptr<Fl_Window> window_;
+  std::vector<Control> controls_;
+  ClickHandler on_click_;
+  std::string caption_;
+  std::string title_;
+};
+
+}  // namespace tunzo

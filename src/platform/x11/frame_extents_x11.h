@@ -1,0 +1,20 @@
+// The window manager's frame around a top-level window.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace tunzo {
+
+struct FrameExtents {
+  int left = 0;
+  int right = 0;
+  int top = 0;
+  int bottom = 0;
+};
+
+// Asks the running window manager what frame it would put around window,
+// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS). Zero where no
+// window manager runs, or where it does not answer this request.
+FrameExtents RequestFrameExtents(Display* display, Window window);
+
+}  // namespace tunzo

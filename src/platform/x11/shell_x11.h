@@ -1,0 +1,29 @@
+// The application object on X11: FLTK over the program's own X connection.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/platform.h"
+
+namespace tunzo {
+
+class ShellX11 : public Shell {
+ public:
+  // Hands the connection to FLTK, so that windows, boxes and the pointer
+  // actions all speak over one connection, in order.
+  explicit ShellX11(Display* display);
+
+  std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override;
+  void RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) override;
+  // Writes the text to standard error too, so that a run from a terminal or
+  // a scheduler's log shows why it failed.
+  void ShowUnattendedErrorBox(const std::string& text) override;
+  void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) override;
+  std::string ProgramFileName() const override;
+  std::uintptr_t ModuleOffset(const void* code_address) const override;
+
+ private:
+  Display* display_;
+};
+
+}  // namespace tunzo
