@@ -1,0 +1,125 @@
+// Fuzz target: the script reader fed arbitrary bytes, delivered in reads of
+// random sizes, checked against a plain model of the line rules.
+//
+// Input layout: byte 0 picks the reader's chunk size, bytes 1 and 2 seed the
+// sizes of the reads the file delivers, the rest is the file. Checked: every
+// line equals the model's, lines past the end read as empty text, the reader
+// reads no further than the chunk that holds the line end it needs (a line is
+// read only when its step comes), and it never asks the file again after the
+// file said it had ended. A hang shows as libFuzzer's timeout.
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/script_reader.h"
+#include "fuzz_check.h"
+
+namespace tunzo::fuzz {
+namespace {
+
+struct ModelLine {
+  std::string text;
+  std::size_t end;  // offset just past the line's line end, or the file's size
+};
+
+// The line rules, byte by byte: a line feed ends a line, a carriage return is
+// dropped, a Ctrl-Z drops the rest of its line.
+std::vector<ModelLine> ModelLines(const std::string& file) {
+  std::vector<ModelLine> lines;
+  std::string text;
+  bool after_ctrl_z = false;
+  for (std::size_t i = 0; i < file.size(); ++i) {
+    const char c = file[i];
+    if (c == '\n') {
+      lines.push_back({text, i + 1});
+      text.clear();
+      after_ctrl_z = false;
+    } else if (after_ctrl_z || c == '\r') {
+      continue;
+    } else if (c == '\x1A') {
+      after_ctrl_z = true;
+    } else {
+      text += c;
+    }
+  }
+  if (!file.empty() && file.back() != '\n') lines.push_back({text, file.size()});
+  return lines;
+}
+
+// A file in memory whose reads deliver random amounts, as a pipe or a
+// network share might; it counts what it delivered and how often it was
+// asked after the end.
+class ScatteredSource : public ByteSource {
+ public:
+  ScatteredSource(std::string data, std::uint32_t seed) : data_(std::move(data)), state_(seed | 1) {}
+
+  std::size_t delivered = 0;
+  int reads_after_end = 0;
+
+  std::size_t Read(std::span<char> buffer) override {
+    const std::size_t left = data_.size() - delivered;
+    if (left == 0) {
+      ++reads_after_end;
+      return 0;
+    }
+    const std::size_t count = std::min({buffer.size(), left, 1 + NextRandom() % buffer.size()});
+    std::copy_n(data_.data() + delivered, count, buffer.data());
+    delivered += count;
+    return count;
+  }
+
+ private:
+  std::uint32_t NextRandom() {  // xorshift32: plenty for varying read sizes
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return state_;
+  }
+
+  std::string data_;
+  std::uint32_t state_;
+};
+
+std::size_t ChunkSizeFrom(std::uint8_t choice) {
+  // Mostly tiny chunks, which split line ends across reads; sometimes the
+  // sizes a real run uses.
+  return choice < 192 ? 1 + choice % 8 : std::size_t{1} << (choice % 17);
+}
+
+void CheckReader(std::size_t chunk_size, std::uint32_t seed, const std::string& file) {
+  const std::vector<ModelLine> expected = ModelLines(file);
+  auto owned = std::make_unique<ScatteredSource>(file, seed);
+  ScatteredSource& source = *owned;
+  ScriptLineReader reader(std::move(owned), chunk_size);
+
+  for (std::size_t i = 0; i < expected.size() + 2; ++i) {
+    const std::string line = reader.ReadLine();
+    const auto where = [&] {
+      return "line " + std::to_string(i + 1) + " of \"" + Escaped(file) + "\" (chunk " + std::to_string(chunk_size) + ")";
+    };
+    const std::string want = i < expected.size() ? expected[i].text : "";
+    if (line != want) Fail(where() + ": read \"" + Escaped(line) + "\", the model \"" + Escaped(want) + "\"");
+    if (i < expected.size()) {
+      const std::size_t end = expected[i].end;
+      if (source.delivered < end || source.delivered >= end + chunk_size) {
+        Fail(where() + ": " + std::to_string(source.delivered) + " bytes read for a line ending at " +
+             std::to_string(end));
+      }
+    }
+    if (source.reads_after_end > 1) Fail(where() + ": the file was read again after its end");
+  }
+}
+
+}  // namespace
+}  // namespace tunzo::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 3) return 0;
+  const std::size_t chunk_size = tunzo::fuzz::ChunkSizeFrom(data[0]);
+  const std::uint32_t seed = static_cast<std::uint32_t>(data[1]) << 8 | data[2];
+  tunzo::fuzz::CheckReader(chunk_size, seed, std::string(reinterpret_cast<const char*>(data) + 3, size - 3));
+  return 0;
+}
