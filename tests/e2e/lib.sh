@@ -1,0 +1,72 @@
+# Shared set-up for the end-to-end tests: a scratch folder, a private Xvfb on
+# a free display, and assertions. Source it; it cleans up on exit.
+set -euo pipefail
+
+: "${TUNZO:?path of the tunzo binary}"
+WORK=$(mktemp -d /tmp/tunzo-e2e.XXXXXX)
+XVFB_PID=""
+FAILURES=0
+
+cleanup() {
+  # Whatever the test started in the background ends with it.
+  jobs -p | xargs -r kill 2>/dev/null || true
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on the first free display and exports DISPLAY.
+start_xvfb() {
+  local fd_file="$WORK/display"
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$fd_file" 2>"$WORK/xvfb.log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  export DISPLAY=":$(tr -d '\n' <"$fd_file")"
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  FAILURES=$((FAILURES + 1))
+}
+
+expect_eq() {  # expect_eq WHAT EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: expected [$2], got [$3]"; fi
+}
+
+pointer_location() {  # prints "X Y"
+  xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+# Waits for a window whose name matches; prints its id.
+wait_window() {  # wait_window NAME_REGEX [SECONDS]
+  local deadline=$((SECONDS + ${2:-20}))
+  while [ $SECONDS -lt $deadline ]; do
+    local id
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# Closes a box by pressing Enter in it, as a user at the keyboard would.
+press_enter_in() {  # press_enter_in WINDOW_ID
+  xdotool windowfocus --sync "$1"
+  xdotool key Return
+}
+
+# Writes a script file from its 17 lines, with CR LF line ends.
+write_script() {  # write_script FILE LINE...
+  local file=$1
+  shift
+  printf '%s\r\n' "$@" >"$file"
+}
+
+finish() {
+  if [ "$FAILURES" -eq 0 ]; then echo "PASSED"; exit 0; fi
+  echo "$FAILURES check(s) failed"
+  exit 1
+}
