@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# The control panel driven as a user drives it: clicks on the buttons at
+# their screen places, typing into the fields, Tab, Enter and Space. The
+# pointer and the clicks are read from outside.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+mkdir -p "$WORK/tools"
+cp "$CLICK_RECORDER" "$WORK/tools/recorder"
+cd "$WORK"
+
+ORIGIN_X=434 ORIGIN_Y=165
+# Clicks the control whose designed rectangle is given, at its centre.
+click_control() {  # click_control LEFT TOP WIDTH HEIGHT
+  xdotool mousemove --sync $((ORIGIN_X + $1 + $3 / 2)) $((ORIGIN_Y + $2 + $4 / 2)) click 1
+  sleep 0.2
+}
+BITBTN1="268 8 75 25" BITBTN2="24 72 75 25" BITBTN3="24 19 75 25"
+EDIT2="192 132 121 21"
+BUTTON1="316 71 45 25" BUTTON2="364 71 45 25" BUTTON3="316 143 45 25" BUTTON4="316 119 45 25"
+expect_pointer_at_client() {  # expect_pointer_at_client WHAT X Y
+  expect_eq "$1" "$((ORIGIN_X + $2)) $((ORIGIN_Y + $3))" "$(pointer_location)"
+}
+wait_recorder_done() {
+  for _ in $(seq 100); do [ "$(grep -c '^up' "$1" 2>/dev/null)" == "$2" ] && return; sleep 0.1; done
+}
+
+write_script TUNZO2.CFG 0 "" "$WORK/tools/recorder clicks.log 4" 1000 1 2 0 3 4 0 "" 0 5 6 0 7 8
+timeout 120 "$TUNZO" &
+pid=$!
+window=$(wait_window '^Tunzo$') || { fail "window not shown"; finish; }
+xdotool mousemove --sync $((ORIGIN_X + 200)) $((ORIGIN_Y + 30))
+xdotool windowfocus --sync "$window"
+
+# The focus starts on the right-hand "Tunzo" button: Enter performs the script.
+xdotool key Return
+wait_recorder_done "$WORK/tools/clicks.log" 4
+expect_eq "Enter at start performs the script" \
+  "$((ORIGIN_X + 1)) $((ORIGIN_Y + 2));$((ORIGIN_X + 3)) $((ORIGIN_Y + 4));$((ORIGIN_X + 5)) $((ORIGIN_Y + 6));$((ORIGIN_X + 7)) $((ORIGIN_Y + 8))" \
+  "$(awk '/^up/{print $2, $3}' "$WORK/tools/clicks.log" | paste -sd';')"
+sleep 0.3
+
+# Tab from there goes to "Move" (tab order 1); Space clicks it. Shift+Tab
+# from "Move" goes back over the first control to the last, "^".
+xdotool key Tab space
+sleep 0.2
+expect_pointer_at_client "Tab then Space moves to the fields' point" 300 400
+xdotool key shift+Tab shift+Tab space
+sleep 0.2
+expect_pointer_at_client "Shift+Tab twice then Space is ^" 300 390
+xdotool key Tab Tab space
+sleep 0.2
+expect_pointer_at_client "Tab twice then Space is Move again" 300 390
+xdotool key Tab Tab Tab Tab Tab Tab space
+sleep 0.2
+expect_pointer_at_client "six Tabs further is v" 300 400
+
+# The nudge buttons: the pointer follows at once.
+click_control $BUTTON2
+expect_pointer_at_client "=> at start gives X 310" 310 400
+click_control $BUTTON2
+click_control $BUTTON1
+click_control $BUTTON1
+expect_pointer_at_client "<= twice after => twice is back at 300" 300 400
+click_control $BUTTON3
+expect_pointer_at_client "v gives Y 410" 300 410
+click_control $BUTTON4
+click_control $BUTTON4
+expect_pointer_at_client "^ twice gives Y 390" 300 390
+
+# A bad field: the box is captioned with the application's title and names
+# the text; the pointer stays where it was; the window goes on working.
+click_control $EDIT2
+xdotool key ctrl+a type 'abc'
+click_control $BITBTN2
+box=$(wait_window '^tunzo$' 10) && echo "ok: error box captioned with the title" || fail "no error box titled tunzo"
+expect_eq "pointer stays on the Move button" "$((ORIGIN_X + 24 + 37)) $((ORIGIN_Y + 72 + 12))" "$(pointer_location)"
+[ -n "${box:-}" ] && press_enter_in "$box"
+sleep 0.3
+click_control $EDIT2
+xdotool key ctrl+a type -- '-7'
+click_control $BUTTON3
+expect_pointer_at_client "after the box the window still works" 300 3
+
+# The left "Tunzo" button moves and clicks. The recorder covers the screen,
+# so the button is pressed from the keyboard: from "v" (tab order 7) three
+# Shift+Tabs reach it (tab order 4).
+xdotool key shift+Tab shift+Tab shift+Tab
+"$WORK/tools/recorder" "$WORK/one.log" 1 &
+for _ in $(seq 50); do grep -q ready "$WORK/one.log" 2>/dev/null && break; sleep 0.1; done
+xdotool windowfocus --sync "$window" key space
+wait_recorder_done "$WORK/one.log" 1
+expect_eq "left Tunzo clicks at the fields' point" "$((ORIGIN_X + 300)) $((ORIGIN_Y + 3))" \
+  "$(awk '/^up/{print $2, $3}' "$WORK/one.log" | tail -n1)"
+
+"$CLOSE_WINDOW" "$window"
+status=0
+wait "$pid" || status=$?
+expect_eq "exit code after closing" 0 "$status"
+finish
