@@ -51,7 +51,6 @@ Window CreateHiddenWindow(Display* display, const FormLayout& layout) {
   const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), layout.left, layout.top,
                                             static_cast<unsigned>(layout.client_width),
                                             static_cast<unsigned>(layout.client_height), 0, 0, 0);
-  XStoreName(display, window, std::string(layout.caption).c_str());
   XSizeHints* hints = XAllocSizeHints();
   hints->flags = USPosition | PMinSize | PMaxSize | PWinGravity;
   hints->min_width = hints->max_width = layout.client_width;
@@ -60,6 +59,18 @@ Window CreateHiddenWindow(Display* display, const FormLayout& layout) {
   XSetWMNormalHints(display, window, hints);
   XFree(hints);
   return window;
+}
+
+// Motif hints: a frame with title and system menu that can be moved and
+// closed, with no minimize or maximize, where the window manager honours them.
+void RestrictFrameToMoveAndClose(Display* display, Window window) {
+  constexpr long kFunctionsAndDecorations = 1 | 2;
+  constexpr long kMove = 4, kClose = 32;
+  constexpr long kBorder = 2, kTitle = 8, kMenu = 16;
+  const long hints[5] = {kFunctionsAndDecorations, kMove | kClose, kBorder | kTitle | kMenu, 0, 0};
+  const Atom property = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  XChangeProperty(display, window, property, property, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(hints), 5);
 }
 
 }  // namespace
@@ -71,7 +82,7 @@ FormWindowX11::FormWindowX11(Display* display, const FormLayout& layout)
 
 FormWindowX11::~FormWindowX11() {
   window_.reset();
-  XDestroyWindow(display_, hidden_window_);
+  if (hidden_window_ != 0) XDestroyWindow(display_, hidden_window_);
 }
 
 ScreenPoint FormWindowX11::ClientOrigin() const {
@@ -163,6 +174,14 @@ void FormWindowX11::RunUntilClosed(const std::string& title, const ClickHandler&
   on_click_ = on_click;
   if (window_ == nullptr) Build(title);
   window_->show();
+  RestrictFrameToMoveAndClose(display_, fl_xid(window_.get()));
+  // From here the shown window stands for the main window: the hidden one
+  // would only be a second top-level window of the same program for tools
+  // that list windows.
+  if (hidden_window_ != 0) {
+    XDestroyWindow(display_, hidden_window_);
+    hidden_window_ = 0;
+  }
   while (window_->shown()) Fl::wait();
   on_click_ = nullptr;
 }
