@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# How launches behave on Linux: quoted program paths, a folder that cannot be
+# entered, programs that end during a wait (no zombie, and the wait still
+# lasts its whole delay), and a command line naming no existing program.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+mkdir -p "$WORK/run" "$WORK/my tools"
+printf '#!/bin/sh\npwd > "$1"\n' >"$WORK/my tools/write cwd"
+chmod +x "$WORK/my tools/write cwd"
+cd "$WORK/run"
+
+# Line 3 starts a program that ends at once; line 4 waits 1.5 s, meanwhile
+# the test looks for zombies. Line 11 quotes a path with blanks: its folder
+# begins with the quote, cannot be entered, and the program still starts in
+# the unchanged directory.
+write_script TUNZO2.CFG \
+  0 "" "true" 1500 0 0 0 0 0 0 \
+  "\"$WORK/my tools/write cwd\" \"cwd file.txt\"" 300 0 0 0 0 0
+write_script "$WORK/missing.CFG" 0 "" "/no/such/program --x" 0 0 0 0 0 0 0 "no-such-program-either" 0 0 0 0 0 0
+
+start=$(date +%s%N)
+timeout 60 "$TUNZO" /O 2>"$WORK/stderr" &
+pid=$!
+sleep 0.8
+tunzo_pid=$(pgrep -P "$pid" | head -n1)  # $pid is the timeout wrapper
+zombies=$(ps -o stat= --ppid "$tunzo_pid" 2>/dev/null | grep -c '^Z' || true)
+expect_eq "a program that ended is not left a zombie" 0 "$zombies"
+status=0
+wait "$pid" || status=$?
+elapsed_ms=$((($(date +%s%N) - start) / 1000000))
+expect_eq "exit code" 0 "$status"
+expect_eq "the wait lasted its whole delay although a child ended during it" yes \
+  "$([ "$elapsed_ms" -ge 1800 ] && echo yes || echo "no: ${elapsed_ms} ms")"
+for _ in $(seq 50); do [ -s "$WORK/run/cwd file.txt" ] && break; sleep 0.1; done
+expect_eq "quoted program started, in the unchanged directory" "$WORK/run" "$(cat "$WORK/run/cwd file.txt" 2>/dev/null)"
+
+# Programs that cannot be started are passed over; the run goes on.
+cp "$WORK/missing.CFG" TUNZO2.CFG
+status=0
+timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+expect_eq "missing programs: exit code" 0 "$status"
+expect_eq "missing programs: nothing reported" "" "$(cat "$WORK/stderr")"
+finish
