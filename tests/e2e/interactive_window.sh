@@ -16,4 +16,23 @@ for first_argument in "" "/o" "-O"; do
   wait "$pid" || status=$?
   expect_eq "[$first_argument] exit code after closing" 0 "$status"
 done
+
+# At 192 pixels per inch the window and its controls grow with the font,
+# about twice; the points of the fields do not scale. (A window that would
+# stick out of the screen is kept on it, so the origin is read back.)
+command -v xrdb >/dev/null || { fail "xrdb is not installed"; finish; }
+echo "Xft.dpi: 192" | xrdb -nocpp -override
+timeout 60 "$TUNZO" &
+pid=$!
+window=$(wait_window '^Tunzo$') || fail "scaled window not shown"
+read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
+expect_eq "scaled client area is about twice the designed one" yes \
+  "$([ "$width" -ge 840 ] && [ "$width" -le 930 ] && [ "$height" -ge 350 ] && [ "$height" -le 390 ] && echo yes || echo "no: ${width}x${height}")"
+read -r client_x client_y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+xdotool mousemove --sync "$client_x" "$client_y"
+xdotool windowfocus --sync "$window" key Tab space
+sleep 0.3
+expect_eq "Move at 192 dpi goes to the unscaled point" "$((client_x + 300)) $((client_y + 400))" "$(pointer_location)"
+"$CLOSE_WINDOW" "$window"
+wait "$pid" || true
 finish
