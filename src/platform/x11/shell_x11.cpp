@@ -10,12 +10,14 @@
 #include "core/reports.h"
 #include "platform/x11/error_box_fltk.h"
 #include "platform/x11/form_window_x11.h"
+#include "platform/x11/window_icon.h"
 
 namespace tunzo {
 
 ShellX11::ShellX11(Display* display) : display_(display) {
   fl_open_display(display);
   Fl::background(240, 240, 240);  // the button-face grey of the designed window
+  InstallWindowIcon();
 }
 
 std::unique_ptr<FormWindow> ShellX11::CreateMainWindow(const FormLayout& layout) {
