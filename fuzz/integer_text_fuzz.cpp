@@ -3,9 +3,10 @@
 // The model below is written straight from the rules, the slow obvious way
 // (it cuts the text into blanks, sign, prefix and digits, and compares
 // decimal digits with the limits as text), so that it shares no trick with
-// the parser it checks. Every input is checked three ways: the parsed value
-// against the model's, StrToInt's error and its message, and a round trip of
-// the input's first four bytes through decimal and hexadecimal text.
+// the parser it checks. Every input is checked four ways: the parsed value
+// against the model's; StrToInt's error and its message; the text fed in two
+// pieces split anywhere, as a script line arrives; and a round trip of the
+// input's first four bytes through decimal and hexadecimal text.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -80,6 +81,26 @@ void CheckAgainstModel(const std::string& text) {
   }
 }
 
+// Fed in two pieces, split anywhere, the text gives what it gives whole,
+// value and message alike.
+void CheckInPieces(const std::string& text) {
+  const std::optional<std::int32_t> whole = ParseIntegerText(text);
+  const std::string message = "'" + text.substr(0, text.find('\0')) + "' is not a valid integer value";
+  for (std::size_t split = 0; split <= text.size(); ++split) {
+    PiecewiseIntegerText pieces;
+    pieces.Append(std::string_view(text).substr(0, split));
+    pieces.Append(std::string_view(text).substr(split));
+    const auto where = [&] { return "\"" + Escaped(text) + "\" split at " + std::to_string(split); };
+    try {
+      const std::int32_t value = pieces.ToInt();
+      if (whole != value) Fail(where() + " gave " + std::to_string(value) + ", whole " + Shown(whole));
+    } catch (const EConvertError& error) {
+      if (whole) Fail(where() + " raised, whole " + Shown(whole));
+      if (error.Message() != message) Fail(where() + ": message \"" + Escaped(error.Message()) + "\"");
+    }
+  }
+}
+
 // Any 32-bit value survives being written as decimal text, as "$" and eight
 // hexadecimal digits, and as that pattern negated.
 void CheckRoundTrip(std::int32_t value) {
@@ -108,6 +129,7 @@ void CheckRoundTrip(std::int32_t value) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   tunzo::fuzz::CheckAgainstModel(text);
+  tunzo::fuzz::CheckInPieces(text);
   if (size >= 4) {
     std::int32_t value;
     std::memcpy(&value, data, sizeof value);

@@ -6,12 +6,16 @@
 // line equals the model's, lines past the end read as empty text, the reader
 // reads no further than the chunk that holds the line end it needs (a line is
 // read only when its step comes), and it never asks the file again after the
-// file said it had ended. A hang shows as libFuzzer's timeout.
+// file said it had ended. Each line is read one of the four ways a run reads
+// lines (whole, in pieces, whole up to a bound, passed over), chosen by the
+// seed. A hang shows as libFuzzer's timeout.
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/script_reader.h"
@@ -89,6 +93,9 @@ std::size_t ChunkSizeFrom(std::uint8_t choice) {
   return choice < 192 ? 1 + choice % 8 : std::size_t{1} << (choice % 17);
 }
 
+// The ways a run reads a line; each must see the line the model sees.
+enum class ReadWay { kWhole, kPieces, kUpTo, kSkip };
+
 void CheckReader(std::size_t chunk_size, std::uint32_t seed, const std::string& file) {
   const std::vector<ModelLine> expected = ModelLines(file);
   auto owned = std::make_unique<ScatteredSource>(file, seed);
@@ -96,11 +103,36 @@ void CheckReader(std::size_t chunk_size, std::uint32_t seed, const std::string& 
   ScriptLineReader reader(std::move(owned), chunk_size);
 
   for (std::size_t i = 0; i < expected.size() + 2; ++i) {
-    const std::string line = reader.ReadLine();
     const auto where = [&] {
       return "line " + std::to_string(i + 1) + " of \"" + Escaped(file) + "\" (chunk " + std::to_string(chunk_size) + ")";
     };
     const std::string want = i < expected.size() ? expected[i].text : "";
+    // The way and, for a bounded read, the bound both come from the seed.
+    const auto way = static_cast<ReadWay>((seed >> (2 * (i % 8))) & 3);
+    const std::size_t bound = (seed >> 3) % 16;
+
+    std::string line;
+    switch (way) {
+      case ReadWay::kWhole:
+        line = reader.ReadLine();
+        break;
+      case ReadWay::kPieces:
+        reader.ReadLinePieces([&](std::string_view piece) {
+          if (piece.empty() || piece.size() > chunk_size) Fail(where() + ": a piece of " + std::to_string(piece.size()));
+          line.append(piece);
+        });
+        break;
+      case ReadWay::kUpTo: {
+        const std::optional<std::string> held = reader.ReadLineUpTo(bound);
+        if (held.has_value() != (want.size() <= bound)) Fail(where() + ": wrong verdict for bound " + std::to_string(bound));
+        line = held.value_or(want);
+        break;
+      }
+      case ReadWay::kSkip:
+        reader.SkipLine();
+        line = want;
+        break;
+    }
     if (line != want) Fail(where() + ": read \"" + Escaped(line) + "\", the model \"" + Escaped(want) + "\"");
     if (i < expected.size()) {
       const std::size_t end = expected[i].end;

@@ -12,6 +12,12 @@ namespace {
 
 constexpr const char* kScriptFileName = "TUNZO2.CFG";
 
+// Longer than any command line a system starts: Windows takes 32767
+// characters, Linux 6 MiB of arguments (only blanks between arguments, which
+// are not passed on, could pad a startable line beyond this). A longer line
+// is passed over without being held, like a launch that fails.
+constexpr std::size_t kMaxCommandLineLength = 8 << 20;
+
 // The roles of the script's lines, in order; a click takes two lines (X, Y).
 enum class Step { kWait, kTitle, kLaunch, kClick };
 
@@ -20,6 +26,14 @@ constexpr std::array kScriptSteps{
     Step::kClick, Step::kWait,  Step::kLaunch, Step::kWait, Step::kClick, Step::kWait,
     Step::kClick,
 };
+
+// A delay, X or Y line, parsed as it is read: a line of any length takes
+// bounded memory.
+PiecewiseIntegerText ReadIntegerLine(ScriptLineReader& script) {
+  PiecewiseIntegerText text;
+  script.ReadLinePieces([&text](std::string_view piece) { text.Append(piece); });
+  return text;
+}
 
 }  // namespace
 
@@ -33,20 +47,20 @@ void TForm1::RunScript() {
   for (const Step step : kScriptSteps) {
     switch (step) {
       case Step::kWait:
-        Wait(desktop_, StrToInt(script.ReadLine()));
+        Wait(desktop_, ReadIntegerLine(script).ToInt());
         break;
       case Step::kTitle:
-        script.ReadLine();  // the title of a window: read and passed over
+        script.SkipLine();  // the title of a window: read and passed over
         break;
       case Step::kLaunch:
-        Launch(desktop_, script.ReadLine());
+        if (const auto command_line = script.ReadLineUpTo(kMaxCommandLineLength)) Launch(desktop_, *command_line);
         break;
       case Step::kClick: {
-        const std::string x_text = script.ReadLine();
-        const std::string y_text = script.ReadLine();
+        const PiecewiseIntegerText x_text = ReadIntegerLine(script);
+        const PiecewiseIntegerText y_text = ReadIntegerLine(script);
         // Y is converted before X, so with both bad the error names Y's text.
-        const std::int32_t y = StrToInt(y_text);
-        const std::int32_t x = StrToInt(x_text);
+        const std::int32_t y = y_text.ToInt();
+        const std::int32_t x = x_text.ToInt();
         MoveCursor(x, y);
         LeftClick();
         break;

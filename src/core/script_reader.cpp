@@ -25,14 +25,13 @@ bool ScriptLineReader::Fill() {
   return !exhausted_;
 }
 
-std::string ScriptLineReader::ReadLine() {
-  std::string line;
+void ScriptLineReader::ReadLinePieces(const std::function<void(std::string_view)>& consume) {
   bool cut = false;  // after a Ctrl-Z: skip to the line feed
   while (Fill()) {
     const char* const begin = buffer_.data() + position_;
     const char* const end = buffer_.data() + end_;
     const char* const special = cut ? std::find(begin, end, kLineFeed) : std::find_if(begin, end, IsSpecial);
-    if (!cut) line.append(begin, special);
+    if (!cut && special != begin) consume(std::string_view(begin, static_cast<std::size_t>(special - begin)));
     position_ = static_cast<std::size_t>(special - buffer_.data());
     if (special == end) continue;
     ++position_;
@@ -40,7 +39,32 @@ std::string ScriptLineReader::ReadLine() {
     if (*special == kCtrlZ) cut = true;
     // A carriage return is simply dropped.
   }
+}
+
+std::string ScriptLineReader::ReadLine() {
+  std::string line;
+  ReadLinePieces([&line](std::string_view piece) { line.append(piece); });
   return line;
+}
+
+std::optional<std::string> ScriptLineReader::ReadLineUpTo(std::size_t max_length) {
+  std::string line;
+  bool too_long = false;
+  ReadLinePieces([&](std::string_view piece) {
+    if (too_long || piece.size() > max_length - line.size()) {
+      too_long = true;
+      line.clear();
+      line.shrink_to_fit();
+      return;
+    }
+    line.append(piece);
+  });
+  if (too_long) return std::nullopt;
+  return line;
+}
+
+void ScriptLineReader::SkipLine() {
+  ReadLinePieces([](std::string_view) {});
 }
 
 }  // namespace tunzo

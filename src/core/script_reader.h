@@ -9,9 +9,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tunzo {
@@ -31,6 +34,15 @@ class ScriptLineReader {
 
   // The next line's text, without its line end; empty text past the end.
   std::string ReadLine();
+  // The next line's text handed to consume in pieces, in order, so that a
+  // line of any length passes without being held whole. Past the end, and
+  // for an empty line, consume is not called.
+  void ReadLinePieces(const std::function<void(std::string_view)>& consume);
+  // The next line whole when it holds at most max_length bytes; nothing when
+  // it is longer (the line is read to its end all the same).
+  std::optional<std::string> ReadLineUpTo(std::size_t max_length);
+  // Reads the next line and passes it over.
+  void SkipLine();
 
  private:
   // Makes sure unread bytes are buffered; false once the file is exhausted.

@@ -79,5 +79,58 @@ TEST(IntegerText, ErrorNamesTheWholeTextUpToItsNul) {
   }
 }
 
+// Fed in pieces, any split gives what the whole text gives: the pieces of a
+// script line fall wherever the file's reads happen to end.
+TEST(IntegerText, AnySplitParsesAsTheWhole) {
+  const std::string texts[] = {
+      "   500", "-0x7FFFFFFF", "$FFFFFFFF", "-$FFFFFFFF", "0X1f4", "007",  "-2147483648",
+      "2147483648", "0x", "0 x1", "- 5", "500 ", std::string("42\0junk", 7), std::string("\0" "5", 2),
+  };
+  for (const std::string& text : texts) {
+    for (std::size_t split = 0; split <= text.size(); ++split) {
+      SCOPED_TRACE(text + " split at " + std::to_string(split));
+      IntegerTextParser parser;
+      parser.Feed(std::string_view(text).substr(0, split));
+      parser.Feed(std::string_view(text).substr(split));
+      EXPECT_EQ(parser.Value(), ParseIntegerText(text));
+    }
+  }
+}
+
+TEST(IntegerText, LongTextTakesBoundedMemoryAndNamesItsBeginning) {
+  const std::size_t limit = PiecewiseIntegerText::kNamedTextLimit;
+  const std::string megabyte_of_blanks(1 << 20, ' ');
+
+  PiecewiseIntegerText blanks_then_500;
+  blanks_then_500.Append(megabyte_of_blanks);
+  blanks_then_500.Append(megabyte_of_blanks);
+  blanks_then_500.Append("500");
+  EXPECT_EQ(blanks_then_500.ToInt(), 500);
+
+  PiecewiseIntegerText many_digits;
+  for (int i = 0; i < 40; ++i) many_digits.Append(std::string(4096, '7'));
+  try {
+    many_digits.ToInt();
+    FAIL() << "no error";
+  } catch (const EConvertError& error) {
+    EXPECT_EQ(error.Message(), "'" + std::string(limit, '7') + "' is not a valid integer value");
+  }
+
+  PiecewiseIntegerText cut_by_nul;
+  cut_by_nul.Append("1 ");
+  cut_by_nul.Append(std::string("2\0" "3", 3));
+  cut_by_nul.Append("4");
+  EXPECT_THROW(
+      {
+        try {
+          cut_by_nul.ToInt();
+        } catch (const EConvertError& error) {
+          EXPECT_EQ(error.Message(), "'1 2' is not a valid integer value");
+          throw;
+        }
+      },
+      EConvertError);
+}
+
 }  // namespace
 }  // namespace tunzo

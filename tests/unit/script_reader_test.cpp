@@ -60,6 +60,29 @@ TEST(ScriptLineReader, ReadsOnlyAsFarAsAsked) {
   EXPECT_EQ(raw->BytesRead(), 6u);  // "first\n", not a byte more
 }
 
+TEST(ScriptLineReader, LinesTooLongToHoldArePassedOver) {
+  auto source = std::make_unique<StringSource>("12345\r\n123456\r\ntitle\r\nlast\n");
+  ScriptLineReader reader(std::move(source), 2);
+  EXPECT_EQ(reader.ReadLineUpTo(5), "12345");
+  EXPECT_EQ(reader.ReadLineUpTo(5), std::nullopt);  // one byte too many
+  reader.SkipLine();
+  EXPECT_EQ(reader.ReadLineUpTo(5), "last");
+  EXPECT_EQ(reader.ReadLineUpTo(5), "");  // past the end
+}
+
+TEST(ScriptLineReader, PiecesNeverExceedOneChunk) {
+  ScriptLineReader reader(std::make_unique<StringSource>(std::string(10'000, 'a') + "\nb"), 4096);
+  std::size_t total = 0;
+  std::size_t largest = 0;
+  reader.ReadLinePieces([&](std::string_view piece) {
+    total += piece.size();
+    largest = std::max(largest, piece.size());
+  });
+  EXPECT_EQ(total, 10'000u);
+  EXPECT_LE(largest, 4096u);
+  EXPECT_EQ(reader.ReadLine(), "b");
+}
+
 TEST(ScriptLineReader, ReadFailureRaisesAtThatRead) {
   auto source = std::make_unique<StringSource>("1\n2\n3\n");
   source->FailAt(4, 5);
