@@ -1,0 +1,17 @@
+# Windows: a .zip (cpack -G ZIP) holding Tunzo.exe, which needs no DLL beside
+# it, and README.txt on its use, both at the top of the archive.
+install(TARGETS Tunzo RUNTIME DESTINATION .)
+
+# Carriage returns and line feeds, so that every Notepad shows the lines.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
+
+set(CPACK_GENERATOR ZIP)
+# No folder inside the archive: Windows' "Extract All" makes one already.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(CPACK_SYSTEM_NAME win64)
+else()
+  set(CPACK_SYSTEM_NAME win32)
+endif()
