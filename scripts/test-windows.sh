@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Builds the Windows program (the i686 release and the x86_64 build that
+# runs here), checks the release file, then runs the unit tests and the
+# end-to-end tests under Wine, on Xvfb, in a fresh Wine prefix.
+# Ends with "N passed, M failed" and a non-zero exit code on any failure.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+source tests/win32/lib.sh
+
+work=$(mktemp -d /tmp/tunzo-windows.XXXXXX)
+passed=0
+failed=0
+record() {  # record NAME STATUS [LOG]
+  if [ "$2" -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "PASS $1"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $1"
+    [ -n "${3:-}" ] && tail -n 30 "$3" | sed 's/^/    /'
+  fi
+}
+finish() {
+  echo "Windows: $passed passed, $failed failed"
+  [ $failed -eq 0 ] && rm -rf "$work"
+  [ $failed -eq 0 ]
+  exit
+}
+
+for preset in mingw-i686 mingw-x86_64; do
+  { cmake --preset $preset && cmake --build --preset $preset; } >"$work/build-$preset.log" 2>&1
+  record "build $preset" $? "$work/build-$preset.log"
+done
+[ $failed -eq 0 ] || finish
+
+# The release file: a 32-bit GUI program for i386 that needs no DLL beyond
+# Windows' own, with its icon, version and manifest.
+check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
+  local exe=$1 triplet=$2 type=$3 imports unexpected resources
+  file "$exe" | grep -q "$type" || { echo "not a $type: $(file "$exe")"; return 1; }
+  imports=$($triplet-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
+  echo "imports: $(echo $imports)"
+  unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt)\.dll$')
+  [ -z "$unexpected" ] || { echo "imports beyond Windows' own DLLs: $unexpected"; return 1; }
+  resources=$($triplet-windres -i "$exe" -O rc)
+  local expected
+  for expected in 'RT_GROUP_ICON' 'Has 3 elements' 'VALUE "OriginalFilename", "Tunzo.exe"' \
+    'PerMonitorV2, PerMonitor</dpiAwareness>' '>true/pm</dpiAware>' 'Microsoft.Windows.Common-Controls""' \
+    'version=""6.0.0.0""'; do
+    grep -qF "$expected" <<<"$resources" || { echo "resources lack: $expected"; return 1; }
+  done
+}
+check_executable build/mingw-i686/src/platform/win32/Tunzo.exe i686-w64-mingw32 \
+  'PE32 executable (GUI) Intel 80386, for MS Windows' >"$work/check-i686.log" 2>&1
+record "i686 release: PE32 for i386, system DLLs only, resources" $? "$work/check-i686.log"
+check_executable build/mingw-x86_64/src/platform/win32/Tunzo.exe x86_64-w64-mingw32 \
+  'PE32+ executable (GUI) x86-64, for MS Windows' >"$work/check-x86_64.log" 2>&1
+record "x86_64 build: PE32+, system DLLs only, resources" $? "$work/check-x86_64.log"
+
+# One prefix for the whole run, made on a display of its own.
+start_display
+create_wine_prefix "$work/prefix" >"$work/prefix.log" 2>&1
+record "fresh Wine prefix" $? "$work/prefix.log"
+wine_run build/mingw-x86_64/tests/unit/tunzo_unit_tests.exe >"$work/unit.log" 2>&1
+status=$?
+stop_wine
+stop_display
+record "unit tests under Wine ($(grep -oE '[0-9]+ tests? from [0-9]+ test suites? ran' "$work/unit.log"))" $status "$work/unit.log"
+
+tests/win32/run-e2e.sh build/mingw-x86_64 | tee "$work/e2e.log"
+e2e_passed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/e2e.log")
+e2e_failed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/e2e.log")
+passed=$((passed + ${e2e_passed:-0}))
+failed=$((failed + ${e2e_failed:-1}))
+stop_wine
+finish

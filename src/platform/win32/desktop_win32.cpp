@@ -1,0 +1,41 @@
+#include "platform/win32/desktop_win32.h"
+
+#include "platform/win32/windows_api.h"
+
+#include "core/launch_folder.h"
+#include "platform/win32/script_file_win32.h"
+
+namespace tunzo::win32 {
+namespace {
+
+bool IsLeadByteOfSystemCodePage(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+
+// The click acts where the pointer already is: no MOUSEEVENTF_MOVE, and no
+// coordinates or extra data.
+void SendLeftButton(DWORD button_flag) { ::mouse_event(MOUSEEVENTF_ABSOLUTE | button_flag, 0, 0, 0, 0); }
+
+}  // namespace
+
+void DesktopWin32::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
+
+void DesktopWin32::LeftButtonDown() { SendLeftButton(MOUSEEVENTF_LEFTDOWN); }
+
+void DesktopWin32::LeftButtonUp() { SendLeftButton(MOUSEEVENTF_LEFTUP); }
+
+void DesktopWin32::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
+
+std::string DesktopWin32::LaunchFolder(std::string_view command_line) const {
+  return std::string(tunzo::LaunchFolder(command_line, "\\:", &IsLeadByteOfSystemCodePage));
+}
+
+void DesktopWin32::SetCurrentDirectory(const std::string& folder) { ::SetCurrentDirectoryA(folder.c_str()); }
+
+void DesktopWin32::StartProgram(const std::string& command_line) { ::WinExec(command_line.c_str(), SW_SHOWNORMAL); }
+
+void DesktopWin32::Sleep(std::int32_t milliseconds) { wait_.Wait(milliseconds); }
+
+std::unique_ptr<ByteSource> DesktopWin32::OpenScriptFile(const std::string& name) {
+  return win32::OpenScriptFile(name);
+}
+
+}  // namespace tunzo::win32

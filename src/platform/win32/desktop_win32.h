@@ -1,0 +1,30 @@
+// The desktop actions on Windows: user32 pointer calls, kernel32 process
+// and file calls, each made once with no checking of its result.
+#pragma once
+
+#include "platform/platform.h"
+#include "platform/win32/wait_win32.h"
+
+namespace tunzo::win32 {
+
+class DesktopWin32 : public Desktop {
+ public:
+  // Screen points are physical pixels: the program declares itself aware
+  // of per-monitor resolution in its manifest.
+  void SetCursorPos(ScreenPoint point) override;
+  void LeftButtonDown() override;
+  void LeftButtonUp() override;
+  void ShowCursor(bool show) override;
+  // Up to the last "\" or ":", passing over the trail bytes of double-byte
+  // characters of the system's code page.
+  std::string LaunchFolder(std::string_view command_line) const override;
+  void SetCurrentDirectory(const std::string& folder) override;
+  void StartProgram(const std::string& command_line) override;
+  void Sleep(std::int32_t milliseconds) override;
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
+
+ private:
+  PreciseWait wait_;
+};
+
+}  // namespace tunzo::win32

@@ -1,0 +1,27 @@
+// The Windows program's entry: the command line as Windows gives it, split
+// by the program's own rules (not the C runtime's), then the run modes.
+#include "platform/win32/windows_api.h"
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "app/run_modes.h"
+#include "core/command_line.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/shell_win32.h"
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  tunzo::win32::ShellWin32 shell(instance);
+  try {
+    tunzo::win32::DesktopWin32 desktop;
+    std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
+    if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+    return tunzo::RunApplication(shell, desktop, arguments);
+  } catch (const std::exception& error) {
+    // Only start-up itself gets here (the main window could not be made):
+    // the run modes report their own errors.
+    shell.ShowUnattendedErrorBox(error.what());
+    return 1;
+  }
+}

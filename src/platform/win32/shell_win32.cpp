@@ -1,0 +1,53 @@
+#include "platform/win32/shell_win32.h"
+
+#include "core/reports.h"
+#include "platform/win32/form_window_win32.h"
+
+namespace tunzo::win32 {
+namespace {
+
+// The shell only ever hands out windows of its own kind.
+FormWindowWin32& AsWin32(FormWindow& window) { return dynamic_cast<FormWindowWin32&>(window); }
+
+}  // namespace
+
+std::unique_ptr<FormWindow> ShellWin32::CreateMainWindow(const FormLayout& layout) {
+  return std::make_unique<FormWindowWin32>(instance_, layout);
+}
+
+void ShellWin32::RunEventLoop(FormWindow& window, const std::string&, const ClickHandler& on_click) {
+  AsWin32(window).RunEventLoop(on_click);
+}
+
+void ShellWin32::ShowUnattendedErrorBox(const std::string& text) {
+  ::MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ShellWin32::ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) {
+  ::MessageBoxA(AsWin32(window).Handle(), text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+}
+
+std::string ShellWin32::ProgramFileName() const {
+  // The path may be longer than MAX_PATH; a full buffer means it was cut.
+  std::string path(MAX_PATH, '\0');
+  while (true) {
+    const DWORD length = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return std::string(FileNameOf(path));
+}
+
+std::uintptr_t ShellWin32::ModuleOffset(const void* code_address) const {
+  HMODULE module = nullptr;
+  if (!::GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                            static_cast<LPCSTR>(code_address), &module)) {
+    module = ::GetModuleHandleA(nullptr);
+  }
+  return reinterpret_cast<std::uintptr_t>(code_address) - reinterpret_cast<std::uintptr_t>(module);
+}
+
+}  // namespace tunzo::win32

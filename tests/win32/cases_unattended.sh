@@ -1,0 +1,188 @@
+# End-to-end cases of the unattended run ("/O") and of the choice of run
+# mode, against the real Tunzo.exe under Wine. Sourced by run-e2e.sh, which
+# runs every case_* function in a fresh directory on a fresh X display.
+#
+# Under Wine on Xvfb (no window manager, 96 pixels per inch) the frame puts
+# the client area (3, 22) from the window's outer corner, so the hidden
+# window's client origin is (437, 187).
+readonly CLIENT_ORIGIN_X=437 CLIENT_ORIGIN_Y=187
+
+# The name of the function whose code holds the unattended report's address
+# ($2, hexadecimal offset from the executable's load address), from the
+# executable's symbols ($1: the Tunzo.dbg the build keeps beside it). The
+# address is a return address, so the call that raised the error ends just
+# before it.
+raise_site_function() {
+  local symbols=$1 offset=$2 base address
+  base=$(x86_64-w64-mingw32-objdump -p "$symbols" | awk '$1 == "ImageBase" {print $2}')
+  address=$(printf '%016x' $((0x$base + 0x$offset - 1)))
+  x86_64-w64-mingw32-nm -C -n --defined-only "$symbols" |
+    awk -v a="$address" '($2 == "t" || $2 == "T") && $1 <= a {name = $0} END {print name}'
+}
+
+# Runs Tunzo.exe /O here, expects the "Application Error" box and closes it.
+# Leaves box.txt (its text), box.info (owner, buttons) and TUNZO_EXIT.
+run_unattended_expecting_box() {
+  wine_run "$TUNZO" /O &
+  local tunzo=$!
+  wine_run "$HELPERS/error_box.exe" "Application Error" box.txt >box.info ||
+    fail "no \"Application Error\" box appeared"
+  wait $tunzo
+  TUNZO_EXIT=$?
+}
+
+# Checks the box read by run_unattended_expecting_box: kind $1, message
+# part $2 (exactly), raised in a function whose name matches $3; no owner,
+# OK only, exit code 1.
+expect_unattended_report() {
+  local kind=$1 message=$2 raise_site=$3 offset
+  offset=$(head -n1 box.txt | sed -nE 's/^Exception [A-Za-z]+ in module Tunzo\.exe at ([0-9A-F]{8})\.\r$/\1/p')
+  [ -n "$offset" ] || fail "report's first line: $(head -n1 box.txt | od -c | head -n3)"
+  printf 'Exception %s in module Tunzo.exe at %s.\r\n%s\r\n' "$kind" "$offset" "$message" >expected.txt
+  cmp -s box.txt expected.txt || fail "box text: $(od -c box.txt | head -n8)"
+  expect_eq "$(cat box.info)" $'owner=none\nbuttons=OK' "the box's owner and buttons"
+  expect_eq "$TUNZO_EXIT" 1 "exit code after the box was closed"
+  local site
+  site=$(raise_site_function "${TUNZO%.exe}.dbg" "$offset")
+  [[ "$site" =~ $raise_site ]] || fail "report address $offset lies in '$site', not in $raise_site"
+}
+
+case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
+  mkdir programs
+  cp "$HELPERS/click_recorder.exe" programs/
+  # Line 3 starts the click recorder in its own folder (its log name is
+  # relative); line 11 has no folder, so it runs where line 3 left the
+  # current directory and writes that directory down. The short waits
+  # between clicks give the recorder's Wine process time to take in each
+  # pointer warp: Wine passes them on through the X server, and a warp taken
+  # in late would move its pointer back between a later press and release.
+  write_script 100 "Untitled - Notepad" \
+    "$(windows_path "$PWD/programs/click_recorder.exe") clicks.log 4 30000" \
+    2500 0 0 \
+    50 300 400 \
+    50 "cmd /c cd > where.txt" \
+    50 2147483647 '$A' \
+    50 " -5" 10
+
+  stdbuf -oL xev -root -event substructure >xev.log 2>&1 &
+  local xev=$!
+  sleep 0.2
+  wine_run "$TUNZO" /O &
+  local tunzo=$!
+  # The hidden window's X window exists while the program runs; note its id
+  # to prove afterwards that it was never mapped.
+  local form_window="" recorder_window="" i
+  for i in $(seq 100); do
+    [ -z "$form_window" ] && form_window=$(xdotool search --name '^Tunzo$' 2>/dev/null | head -n1)
+    [ -z "$recorder_window" ] && recorder_window=$(xdotool search --name '^click recorder$' 2>/dev/null | head -n1)
+    [ -n "$form_window" ] && [ -n "$recorder_window" ] && break
+    sleep 0.05
+  done
+  wait $tunzo
+  local exit_code=$?
+  sleep 0.2
+  kill $xev
+
+  expect_eq "$exit_code" 0 "exit code"
+  wait_for_file programs/where.txt || fail "the second launch did not write where.txt in the first program's folder"
+  expect_eq "$(tr -d '\r\n' <programs/where.txt)" "$(windows_path "$PWD/programs")" "current directory of the second launch"
+  for i in $(seq 100); do
+    [ "$(grep -c '^up' programs/clicks.log 2>/dev/null)" -ge 4 ] && break
+    sleep 0.05
+  done
+  # Client points plus the client origin; X 2147483647 wraps around to a
+  # negative screen X, where the system keeps the pointer on the screen (0).
+  local expected
+  expected=$(printf 'ready\ndown %d %d\nup %d %d\ndown %d %d\nup %d %d\ndown 0 %d\nup 0 %d\ndown %d %d\nup %d %d' \
+    $CLIENT_ORIGIN_X $CLIENT_ORIGIN_Y $CLIENT_ORIGIN_X $CLIENT_ORIGIN_Y \
+    $((CLIENT_ORIGIN_X + 300)) $((CLIENT_ORIGIN_Y + 400)) $((CLIENT_ORIGIN_X + 300)) $((CLIENT_ORIGIN_Y + 400)) \
+    $((CLIENT_ORIGIN_Y + 10)) $((CLIENT_ORIGIN_Y + 10)) \
+    $((CLIENT_ORIGIN_X - 5)) $((CLIENT_ORIGIN_Y + 10)) $((CLIENT_ORIGIN_X - 5)) $((CLIENT_ORIGIN_Y + 10)))
+  expect_eq "$(cat programs/clicks.log)" "$expected" "clicks recorded"
+  expect_eq "$(pointer_location)" "$((CLIENT_ORIGIN_X - 5)) $((CLIENT_ORIGIN_Y + 10))" "pointer after the run"
+
+  [ -n "$form_window" ] || fail "the hidden main window was not found on the X server"
+  [ -n "$recorder_window" ] || fail "the click recorder's window was not found"
+  # Each map is reported as "MapNotify event, ..." with the window on the line after.
+  grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$recorder_window")," ||
+    fail "the X server reported no map of the recorder (the watch is blind)"
+  ! grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$form_window")," ||
+    fail "the main window was shown during the unattended run"
+}
+
+case_unattended_run_without_script_reports_file_not_found() {
+  xdotool mousemove 5 6
+  expect_eq "$(pointer_location)" "5 6" "pointer before the run"
+  run_unattended_expecting_box
+  expect_unattended_report EInOutError "File not found." "OpenScriptFile"
+  expect_eq "$(pointer_location)" "5 6" "pointer (must not move)"
+}
+
+case_unattended_run_reports_the_y_text_of_a_bad_point() {
+  # Both texts of the first point are bad: Y is converted first. The launch
+  # before it stays done.
+  write_script 0 "" "cmd /c echo launched> launched.txt" 0 "12x" " 7 " 0 1 1
+  run_unattended_expecting_box
+  expect_unattended_report EConvertError "' 7 ' is not a valid integer value." "IntegerText|StrToInt"
+  wait_for_file launched.txt || fail "the launch before the error did not happen"
+}
+
+case_unattended_run_reports_a_script_held_open_for_writing() {
+  write_script 0 "" "" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
+  wine_run "$HELPERS/file_holder.exe" TUNZO2.CFG held.txt release.txt &
+  local holder=$!
+  wait_for_file held.txt || fail "the file holder did not open the script"
+  run_unattended_expecting_box
+  touch release.txt
+  wait $holder
+  expect_unattended_report EInOutError "I/O error 32." "OpenScriptFile"
+}
+
+# The first argument chooses the mode, exactly and case-sensitively, after
+# the program's own splitting of the command line.
+case_command_line_chooses_the_run_mode() {
+  local tunzo_path
+  tunzo_path=$(windows_path "$TUNZO")
+  local -a unattended=('"/O"' '/O more arguments' '""  /O')
+  local -a interactive=('' '/o' '-O' 'x /O' '/O/')
+  local arguments
+  for arguments in "${unattended[@]}"; do
+    wine_run "$HELPERS/start_program.exe" default "\"$tunzo_path\" $arguments" &
+    local run=$!
+    wine_run "$HELPERS/error_box.exe" "Application Error" box.txt >/dev/null ||
+      fail "arguments [$arguments]: no unattended run (no report of the missing script)"
+    wait $run
+    expect_eq "$?" 1 "arguments [$arguments]: exit code"
+  done
+  for arguments in "${interactive[@]}"; do
+    wine_run "$HELPERS/start_program.exe" default "\"$tunzo_path\" $arguments" &
+    local run=$!
+    wine_run "$HELPERS/window_probe.exe" close || fail "arguments [$arguments]: no window shown"
+    wait $run
+    expect_eq "$?" 0 "arguments [$arguments]: exit code after closing the window"
+  done
+}
+
+case_interactive_window_has_the_designed_frame() {
+  wine_run "$TUNZO" &
+  local tunzo=$!
+  wine_run "$HELPERS/window_probe.exe" frame >frame.txt || fail "no window shown"
+  local width height
+  read -r width height < <(sed -nE 's/^client=([0-9]+),([0-9]+)$/\1 \2/p' frame.txt)
+  expect_eq "$(grep -E '^outer=' frame.txt | cut -d, -f1-2)" "outer=434,165" "outer top-left corner"
+  expect_eq "$width x $height" "455 x 189" "client area"
+  expect_eq "$(grep -E '^origin=' frame.txt)" "origin=$CLIENT_ORIGIN_X,$CLIENT_ORIGIN_Y" "client origin"
+  expect_eq "$(grep -E '^caption=' frame.txt)" "caption=Tunzo" "caption"
+  expect_eq "$(grep -E '^sysmenu=' frame.txt)" "sysmenu=1 minimizebox=0 maximizebox=0 sizable=0" "border and title bar buttons"
+  # The background, sampled from the screen in a corner no control covers.
+  local pixel
+  pixel=$(import -window root -crop 1x1+$((CLIENT_ORIGIN_X + 450))+$((CLIENT_ORIGIN_Y + 185)) txt:- | grep -oE '#[0-9A-F]{6}')
+  expect_eq "button_face=$pixel" "$(grep -E '^button_face=' frame.txt)" "background colour"
+  # Seen from the X server too: the mapped window's client area.
+  local geometry
+  geometry=$(xdotool search --onlyvisible --name '^Tunzo$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+  expect_eq "$geometry" "X=$CLIENT_ORIGIN_X Y=$CLIENT_ORIGIN_Y WIDTH=455 HEIGHT=189 " "X window geometry"
+  wine_run "$HELPERS/window_probe.exe" close
+  wait $tunzo
+  expect_eq "$?" 0 "exit code after closing"
+}

@@ -1,0 +1,77 @@
+// Records where left-button presses and releases arrive, in screen pixels.
+//
+// Usage: click_recorder LOG [CLICKS=4] [TIMEOUT_MS=60000]
+// Covers the whole desktop with one topmost window, writes "ready" to LOG
+// once it is shown, then "down X Y" and "up X Y" for every press and
+// release, and ends after CLICKS releases (or the timeout, noted as
+// "timeout"). LOG may be relative: it then lands in the current directory
+// the recorder was started in, which shows the folder its starter chose.
+#include <windowsx.h>
+
+#include "helper_util.h"
+
+namespace {
+
+std::FILE* g_log = nullptr;
+DWORD g_clicks_left = 4;
+
+void Record(const char* what, HWND window, LPARAM lparam) {
+  POINT point{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+  ::ClientToScreen(window, &point);
+  std::fprintf(g_log, "%s %ld %ld\n", what, point.x, point.y);
+  std::fflush(g_log);
+}
+
+LRESULT CALLBACK RecorderProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      Record("down", window, lparam);
+      return 0;
+    case WM_LBUTTONUP:
+      Record("up", window, lparam);
+      if (--g_clicks_left == 0) ::PostQuitMessage(0);
+      return 0;
+    case WM_TIMER:
+      std::fputs("timeout\n", g_log);
+      ::PostQuitMessage(1);
+      return 0;
+    default:
+      return ::DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  g_log = std::fopen(argv[1], "wb");
+  if (g_log == nullptr) return 2;
+  g_clicks_left = helper::ArgumentOr(argc, argv, 2, 4);
+  const DWORD timeout_ms = helper::ArgumentOr(argc, argv, 3, 60000);
+
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = RecorderProc;
+  window_class.hInstance = ::GetModuleHandleA(nullptr);
+  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  window_class.lpszClassName = "TunzoTestClickRecorder";
+  ::RegisterClassA(&window_class);
+  const HWND window = ::CreateWindowExA(
+      WS_EX_TOPMOST, window_class.lpszClassName, "click recorder", WS_POPUP | WS_VISIBLE,
+      ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
+      ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr,
+      window_class.hInstance, nullptr);
+  if (window == nullptr) return 2;
+  ::UpdateWindow(window);
+  ::SetTimer(window, 1, timeout_ms, nullptr);
+  std::fputs("ready\n", g_log);
+  std::fflush(g_log);
+
+  MSG message;
+  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+  std::fclose(g_log);
+  return static_cast<int>(message.wParam);
+}

@@ -1,0 +1,70 @@
+// Small pieces the Win32 test helpers share: finding windows of other
+// processes, reading their text, writing result files.
+#pragma once
+
+#include <windows.h>
+#include <fcntl.h>
+#include <io.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace helper {
+
+inline std::string WindowText(HWND window) {
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+inline std::string ClassName(HWND window) {
+  char name[256] = {};
+  ::GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+struct WindowSearch {
+  const std::function<bool(HWND)>* match;
+  HWND found;
+};
+
+// A named callback: the system calls it with its own (stdcall) convention.
+inline BOOL CALLBACK MatchWindow(HWND window, LPARAM context) {
+  auto* search = reinterpret_cast<WindowSearch*>(context);
+  if (!(*search->match)(window)) return TRUE;
+  search->found = window;
+  return FALSE;
+}
+
+// The first top-level window that satisfies match, polled every 20 ms until
+// timeout_ms has passed; null when none turned up.
+inline HWND WaitForTopLevelWindow(const std::function<bool(HWND)>& match, DWORD timeout_ms) {
+  const DWORD start = ::GetTickCount();
+  do {
+    WindowSearch search{&match, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
+    if (search.found != nullptr) return search.found;
+    ::Sleep(20);
+  } while (::GetTickCount() - start < timeout_ms);
+  return nullptr;
+}
+
+// Writes data to path byte for byte; false when it cannot.
+inline bool WriteWholeFile(const char* path, const std::string& data) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
+  return std::fclose(file) == 0 && written;
+}
+
+// Standard output without the C runtime's LF to CR LF translation, so that
+// the test scripts read exactly what was printed.
+inline void BinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
+
+inline DWORD ArgumentOr(int argc, char** argv, int index, DWORD fallback) {
+  return argc > index ? static_cast<DWORD>(std::strtoul(argv[index], nullptr, 10)) : fallback;
+}
+
+}  // namespace helper

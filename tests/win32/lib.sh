@@ -1,0 +1,87 @@
+# Shared by the Windows test scripts: Wine, Xvfb, paths and assertions.
+# Source it; it defines functions and a few variables only.
+
+WINE=${WINE:-/usr/lib/wine/wine64}
+WINESERVER=${WINESERVER:-wineserver}
+export WINEDEBUG=-all
+# No Mono or Gecko installers popping up in a fresh prefix.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+
+# Creates a fresh Wine prefix in directory $1 (which must not exist yet).
+create_wine_prefix() {
+  export WINEPREFIX=$1
+  "$WINE" wineboot -i >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+  [ -d "$WINEPREFIX/drive_c/windows" ] || { echo "cannot create a Wine prefix in $WINEPREFIX" >&2; return 1; }
+  # Debian's 64-bit-only Wine leaves the prefix's font folder empty (the
+  # 32-bit half of its set-up cannot run here), so "MS Sans Serif" would fall
+  # back to a font of another size. Give it Wine's own fonts.
+  local fonts
+  for fonts in /usr/share/wine/fonts /usr/lib/wine/fonts; do
+    [ -d "$fonts" ] && ln -sf "$fonts"/* "$WINEPREFIX/drive_c/windows/Fonts/"
+  done
+  return 0
+}
+
+# Starts Xvfb on a free display and points DISPLAY at it.
+start_display() {
+  local fd_file
+  fd_file=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  local i
+  for i in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  DISPLAY=:$(head -n1 "$fd_file")
+  export DISPLAY
+  rm -f "$fd_file"
+  [ "$DISPLAY" != ":" ]
+}
+
+stop_display() {
+  [ -n "${XVFB_PID:-}" ] && kill "$XVFB_PID" 2>/dev/null && wait "$XVFB_PID" 2>/dev/null
+  XVFB_PID=
+}
+
+# Ends every Wine process of the prefix and its wineserver.
+stop_wine() {
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+}
+
+# A Windows program under Wine, ended if it runs longer than a minute.
+wine_run() { timeout 60 "$WINE" "$@"; }
+
+# The Windows path of a Unix path (Wine's drive Z: is the root).
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+
+# The pointer's screen position as "X Y", read from the X server.
+pointer_location() {
+  xdotool getmouselocation | sed -E 's/^x:([-0-9]+) y:([-0-9]+).*/\1 \2/'
+}
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+expect_eq() {
+  [ "$1" == "$2" ] || fail "$3: got '$1', expected '$2'"
+}
+
+# Waits up to $2 seconds (default 10) for file $1 to exist and be non-empty.
+wait_for_file() {
+  local i
+  for i in $(seq $((${2:-10} * 20))); do
+    [ -s "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# A script file of exactly the lines given, each ended by CR LF.
+write_script() {
+  printf '%s\r\n' "$@" >TUNZO2.CFG
+}

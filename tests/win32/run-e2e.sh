@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Runs the Windows program's end-to-end cases under Wine, each on its own
+# fresh Xvfb display in its own directory, with a wineserver of its own.
+#
+# Usage: tests/win32/run-e2e.sh BUILD_DIR [CASE_NAME_PATTERN]
+#   BUILD_DIR: a mingw-x86_64 build (Tunzo.exe and the helper programs).
+#   WINEPREFIX: an existing prefix to use; a fresh one is made when unset.
+# Prints one line per case and "e2e: N passed, M failed"; exits non-zero on
+# any failure.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/lib.sh"
+for cases in "$here"/cases_*.sh; do source "$cases"; done
+
+build_dir=$(cd "$1" && pwd)
+pattern=${2:-.}
+TUNZO=$build_dir/src/platform/win32/Tunzo.exe
+HELPERS=$build_dir/tests/win32
+export TUNZO HELPERS
+
+work=$(mktemp -d /tmp/tunzo-win32-e2e.XXXXXX)
+if [ -z "${WINEPREFIX:-}" ]; then
+  start_display
+  create_wine_prefix "$work/prefix" || exit 1
+  stop_wine
+  stop_display
+fi
+
+passed=0
+failed=0
+for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$pattern"); do
+  case_dir=$work/${name#case_}
+  mkdir -p "$case_dir"
+  start_display || { echo "FAIL ${name#case_}: no X display"; failed=$((failed + 1)); continue; }
+  started=$(date +%s%N)
+  # Wine's first program of a session sets up its desktop (and puts the
+  # pointer in the middle of the screen): have that done before the case.
+  wine_run cmd /c exit >/dev/null 2>&1
+  (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1
+  status=$?
+  stop_wine
+  stop_display
+  tenths=$((($(date +%s%N) - started) / 100000000))
+  seconds=$((tenths / 10)).$((tenths % 10))
+  if [ $status -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "PASS ${name#case_} (${seconds} s)"
+  else
+    failed=$((failed + 1))
+    echo "FAIL ${name#case_} (${seconds} s)"
+    sed 's/^/    /' "$case_dir/output.log" | tail -n 20
+  fi
+done
+
+echo "e2e: $passed passed, $failed failed"
+[ $failed -eq 0 ] && rm -rf "$work"
+[ $failed -eq 0 ]
