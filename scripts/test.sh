@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 status=0
-for suite in scripts/test-linux.sh scripts/test-windows.sh scripts/test-evidence.sh; do
+for suite in scripts/test-linux.sh scripts/test-windows.sh scripts/test-evidence.sh scripts/test-package.sh; do
   [ -x "$suite" ] || continue
   echo "=== $suite"
   if ! "$suite"; then

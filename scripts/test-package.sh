@@ -1,0 +1,269 @@
+#!/usr/bin/env bash
+# Builds the packages and tries them as a user would.
+#
+# Linux: a release build, its .deb made by CPack, whose dependencies must be
+# what dpkg-shlibdeps computes from the program's libraries. The .deb is
+# unpacked into a scratch root and, when this runs as root, installed for
+# real with apt; the installed tunzo then performs a small script on a private
+# Xvfb, and its manual page is rendered.
+# Windows: the .zip made by CPack from the i686 release build, when the
+# Windows program is part of the source: Tunzo.exe alone and README.txt.
+#
+# Usage: scripts/test-package.sh        (as root for the real installation)
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 1
+
+version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
+linux_build=build/package-linux
+windows_build=build/package-mingw-i686
+work=$(mktemp -d /tmp/tunzo-package.XXXXXX)
+xvfb_pid=""
+passed=0
+failed=0
+failures=()
+
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+pass() { echo "ok: $1"; passed=$((passed + 1)); }
+fail() { echo "FAIL: $1${2:+ ($2)}"; failed=$((failed + 1)); failures+=("$1"); }
+check() {  # check DESCRIPTION COMMAND...: passes when the command succeeds
+  local description=$1
+  shift
+  if "$@"; then pass "$description"; else fail "$description"; fi
+}
+expect_eq() {  # expect_eq DESCRIPTION EXPECTED ACTUAL
+  if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
+}
+
+summary() {
+  echo "=== package: $passed passed, $failed failed"
+  [ "$failed" -eq 0 ] || printf '  failed: %s\n' "${failures[@]}"
+  [ "$failed" -eq 0 ]
+}
+
+# Builds one package into DIR/packages with GENERATOR; prints its path.
+build_package() {  # build_package BUILD_DIR GENERATOR PRESET
+  local dir=$1 generator=$2 preset=$3
+  # The preset's compilers and toolchain, as a release build without tests.
+  if ! cmake --preset "$preset" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+    >"$work/configure-$preset.log" 2>&1; then
+    tail -20 "$work/configure-$preset.log" >&2
+    return 1
+  fi
+  if ! cmake --build "$dir" >"$work/build-$preset.log" 2>&1; then
+    tail -20 "$work/build-$preset.log" >&2
+    return 1
+  fi
+  rm -rf "$dir/packages"
+  (cd "$dir" && cpack -G "$generator" -B packages >"$work/cpack-$preset.log" 2>&1) || {
+    cat "$work/cpack-$preset.log" >&2
+    return 1
+  }
+}
+
+# The Debian packages that hold the shared libraries a program names itself
+# (not those that its libraries bring along).
+owning_packages() {  # owning_packages PROGRAM
+  local libraries
+  libraries=$(ldd "$1")
+  objdump -p "$1" | awk '$1 == "NEEDED" {print $2}' | while read -r soname; do
+    local library
+    library=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" {print $3}' <<<"$libraries")
+    # With /lib merged into /usr/lib, dpkg knows a library under one of both names.
+    dpkg -S "$library" 2>/dev/null || dpkg -S "$(realpath "$library")" 2>/dev/null || echo "$soname: not from a package"
+  done | cut -d: -f1 | sort -u
+}
+
+# The Depends field as dpkg-shlibdeps computes it for a program.
+shlibdeps_of() {  # shlibdeps_of PROGRAM
+  local scratch="$work/shlibdeps"
+  mkdir -p "$scratch/debian"
+  touch "$scratch/debian/control"
+  (cd "$scratch" && dpkg-shlibdeps -O "$1" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
+}
+
+start_xvfb() {
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+  done
+  DISPLAY=":$(tr -d '\n' <"$work/display")"
+  export DISPLAY
+}
+
+# Runs PROGRAM /O on a script that starts a small program and clicks four
+# times; checks the exit code, the launch and where the pointer ended.
+perform_tiny_script() {  # perform_tiny_script PROGRAM
+  local program=$1 run="$work/run" tools="$work/tools" status=0
+  rm -rf "$run" "$tools"
+  mkdir -p "$run" "$tools"
+  printf '#!/bin/sh\npwd >started-in\n' >"$tools/mark"
+  chmod +x "$tools/mark"
+  # With no window manager the hidden window's client area starts at (434, 165).
+  printf '%s\n' 0 "" "$tools/mark" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80 >"$run/TUNZO2.CFG"
+  (cd "$run" && timeout 30 "$program" /O 2>"$work/stderr") || status=$?
+  expect_eq "$program /O performs a script: exit code" 0 "$status"
+  [ -s "$work/stderr" ] && cat "$work/stderr" >&2
+  for _ in $(seq 50); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
+  expect_eq "$program /O started the script's program in its own folder" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
+  expect_eq "$program /O left the pointer at the fourth point" "504 245" \
+    "$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
+}
+
+check_manual_page() {  # check_manual_page FILE
+  local page
+  page=$(MANWIDTH=80 man -l "$1" 2>"$work/man-warnings" | col -bx)
+  # man shows few of troff's warnings; all of them (-ww) catch a mistyped macro.
+  zcat -f "$1" | groff -man -ww -z 2>>"$work/man-warnings"
+  check "man -l renders $1 without warnings" test ! -s "$work/man-warnings"
+  [ -s "$work/man-warnings" ] && cat "$work/man-warnings" >&2
+  check "the manual page shows version $version" grep -q "^Tunzo $version " <<<"$page"
+  local section missing=""
+  for section in NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS NOTES; do
+    grep -qx "$section" <<<"$page" || missing+=" [$section]"
+  done
+  expect_eq "the manual page has its sections" "" "$missing"
+}
+
+test_linux_package() {
+  echo "--- .deb from a release build ($linux_build)"
+  if ! build_package "$linux_build" DEB linux; then
+    fail "build the .deb"
+    return
+  fi
+  local deb
+  deb=$(ls "$linux_build"/packages/*.deb 2>/dev/null)
+  expect_eq "one .deb named by package, version and architecture" \
+    "$linux_build/packages/tunzo_${version}_$(dpkg --print-architecture).deb" "$deb"
+  [ -f "$deb" ] || return
+  expect_eq ".deb version" "$version" "$(dpkg-deb -f "$deb" Version)"
+
+  local root="$work/root"
+  dpkg -x "$deb" "$root"
+  local program="$root/usr/bin/tunzo"
+  check "the .deb holds an executable /usr/bin/tunzo" test -x "$program"
+  expect_eq ".deb dependencies are those dpkg-shlibdeps computes" \
+    "$(shlibdeps_of "$program")" "$(dpkg-deb -f "$deb" Depends)"
+  local depends missing=""
+  depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
+  for package in $(owning_packages "$program"); do
+    grep -qx "${package%%:*}" <<<"$depends" || missing+=" $package"
+  done
+  expect_eq "every library the program loads comes from a dependency" "" "$missing"
+
+  local files
+  files=$(cd "$root" && find . -type f | sort | paste -sd' ')
+  expect_eq "the .deb holds the program, its manual page, desktop entry and icons" \
+    "./usr/bin/tunzo ./usr/share/applications/tunzo.desktop ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo.1.gz" \
+    "$files"
+  cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
+  expect_eq "cmake --install installs what the .deb holds" \
+    "$files" "$(cd "$work/prefix" && find . -type f | sort | paste -sd' ')"
+
+  local desktop="$root/usr/share/applications/tunzo.desktop"
+  check "the desktop entry is valid" desktop-file-validate "$desktop"
+  local icon
+  icon=$(sed -n 's/^Icon=//p' "$desktop")
+  check "the desktop entry's icon is installed as SVG and 48-pixel PNG" \
+    test -f "$root/usr/share/icons/hicolor/scalable/apps/$icon.svg" -a \
+    -f "$root/usr/share/icons/hicolor/48x48/apps/$icon.png"
+  expect_eq "the 48-pixel icon is 48 by 48" "48 48" \
+    "$(file -b "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')"
+  check_manual_page "$root/usr/share/man/man1/tunzo.1.gz"
+
+  start_xvfb
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "not root: the .deb is not installed for real; running it from the scratch root"
+    perform_tiny_script "$program"
+    return
+  fi
+  install_for_real "$deb"
+}
+
+# Installs the .deb with apt as a user would, runs it, and removes it again
+# unless the machine had tunzo installed before.
+install_for_real() {  # install_for_real DEB
+  local deb=$1 installed_before=no
+  dpkg-query -W -f='${Status}' tunzo 2>/dev/null | grep -q "install ok installed" && installed_before=yes
+  cp "$deb" "$work/"
+  if ! DEBIAN_FRONTEND=noninteractive apt-get install -y -o DPkg::Lock::Timeout=300 \
+    "$work/$(basename "$deb")" >"$work/apt.log" 2>&1; then
+    cat "$work/apt.log" >&2
+    fail "apt-get install ./$(basename "$deb")"
+    return
+  fi
+  pass "apt-get install ./$(basename "$deb")"
+  expect_eq "installed version" "$version" "$(dpkg-query -W -f='${Version}' tunzo)"
+  expect_eq "tunzo is on the PATH in /usr/bin" /usr/bin/tunzo "$(command -v tunzo)"
+  perform_tiny_script /usr/bin/tunzo
+  # The manual page may be filtered out by dpkg path exclusions on slim images.
+  if [ -f /usr/share/man/man1/tunzo.1.gz ]; then
+    check_manual_page /usr/share/man/man1/tunzo.1.gz
+  else
+    echo "dpkg excluded /usr/share/man here: the page was checked in the scratch root"
+  fi
+  if [ "$installed_before" == no ]; then
+    dpkg -r tunzo >/dev/null 2>&1
+    check "dpkg -r tunzo removes the program" test ! -e /usr/bin/tunzo
+  fi
+}
+
+# Whether the i686 release build can make the Windows program here.
+windows_program_available() {
+  [ -f src/platform/win32/CMakeLists.txt ] || { echo "no Windows program in this source: the .zip is not built"; return 1; }
+  command -v i686-w64-mingw32-g++ >/dev/null || { echo "no i686 mingw-w64 compiler: the .zip is not built"; return 1; }
+}
+
+# VS_FIXEDFILEINFO's file version (major.minor.patch) of a PE file.
+fixed_file_version() {  # fixed_file_version EXE
+  local offset
+  offset=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$1" | head -n1 | cut -d: -f1)
+  [ -n "$offset" ] || return
+  # dwFileVersionMS = major << 16 | minor, dwFileVersionLS = patch << 16 | build.
+  od -An -tu2 -j $((offset + 8)) -N 8 "$1" | awk '{print $2 "." $1 "." $4}'
+}
+
+test_windows_package() {
+  echo "--- Windows .zip from the i686 release build ($windows_build)"
+  windows_program_available || return
+  if ! build_package "$windows_build" ZIP mingw-i686; then
+    fail "build the Windows .zip"
+    return
+  fi
+  local zip
+  zip=$(ls "$windows_build"/packages/*.zip 2>/dev/null)
+  expect_eq "one .zip named by version" "$windows_build/packages/Tunzo-$version-win32.zip" "$zip"
+  [ -f "$zip" ] || return
+  expect_eq "the .zip holds Tunzo.exe and README.txt alone" "README.txt Tunzo.exe" \
+    "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
+
+  local unpacked="$work/zip"
+  unzip -q "$zip" -d "$unpacked"
+  local exe="$unpacked/Tunzo.exe"
+  check "Tunzo.exe is a 32-bit Windows GUI program" \
+    grep -q "PE32 executable (GUI) Intel 80386" <<<"$(file -b "$exe")"
+  # Windows' own DLLs only: nothing has to lie beside it.
+  local foreign
+  foreign=$(i686-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' | tr '[:upper:]' '[:lower:]' |
+    grep -vE '^(kernel32|user32|gdi32|msvcrt|advapi32|shell32|comctl32|ole32|oleaut32|comdlg32|winmm|ntdll)\.dll$|^api-ms-win-' |
+    paste -sd' ')
+  expect_eq "Tunzo.exe needs no DLL beside it" "" "$foreign"
+  expect_eq "the version resource's file version" "$version" "$(fixed_file_version "$exe")"
+  # Each name is followed by its value among the UTF-16 strings.
+  expect_eq "the version resource's version texts" "FileVersion $version ProductVersion $version" \
+    "$(strings -el "$exe" | grep -A1 -xE 'FileVersion|ProductVersion' | grep -v '^--' | paste -sd' ')"
+
+  local readme="$unpacked/README.txt"
+  check "README.txt names the version" grep -q "^Tunzo $version for Windows" "$readme"
+  expect_eq "README.txt has CR LF line ends only" "$(wc -l <"$readme")" "$(grep -c $'\r$' "$readme")"
+}
+
+test_linux_package
+test_windows_package
+summary
