@@ -246,6 +246,8 @@ test_windows_package() {
   local unpacked="$work/zip"
   unzip -q "$zip" -d "$unpacked"
   local exe="$unpacked/Tunzo.exe"
+  check "the .zip's Tunzo.exe is the built one, whose symbols Tunzo.dbg keeps" \
+    cmp -s "$exe" "$windows_build/src/platform/win32/Tunzo.exe"
   check "Tunzo.exe is a 32-bit Windows GUI program" \
     grep -q "PE32 executable (GUI) Intel 80386" <<<"$(file -b "$exe")"
   # Windows' own DLLs only: nothing has to lie beside it.

@@ -38,6 +38,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TUNZO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)  # the release build keeps its symbols; users need none
 string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Tunzo moves the mouse pointer to points given relative to its own window's\n"
     "client area and clicks there, starts programs in their own folders, and\n"

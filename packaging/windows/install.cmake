@@ -1,5 +1,8 @@
 # Windows: a .zip (cpack -G ZIP) holding Tunzo.exe, which needs no DLL beside
 # it, and README.txt on its use, both at the top of the archive.
+# As built: the build strips it already and keeps its symbols in Tunzo.dbg,
+# which names the address of an error report; stripping it again here could
+# make the two disagree.
 install(TARGETS Tunzo RUNTIME DESTINATION .)
 
 # Carriage returns and line feeds, so that every Notepad shows the lines.
