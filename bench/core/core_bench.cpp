@@ -11,6 +11,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "core/integer_text.h"
 #include "core/script_reader.h"
@@ -60,13 +61,17 @@ void ReportLines(benchmark::State& state, const std::string& file, std::int64_t 
                                                  benchmark::Counter::kIsRate);
 }
 
-// The reader and the parser together, as a run uses them: read a line,
-// convert it.
+// The reader and the parser together, as a run uses them: each line is
+// parsed piece by piece as it is read, never held whole.
 void ReadAndConvert(benchmark::State& state, const std::string& file, int lines) {
   for (auto _ : state) {
     ScriptLineReader reader(std::make_unique<MemorySource>(file));
     std::int64_t sum = 0;
-    for (int i = 0; i < lines; ++i) sum += StrToInt(reader.ReadLine());
+    for (int i = 0; i < lines; ++i) {
+      PiecewiseIntegerText text;
+      reader.ReadLinePieces([&text](std::string_view piece) { text.Append(piece); });
+      sum += text.ToInt();
+    }
     benchmark::DoNotOptimize(sum);
   }
   ReportLines(state, file, lines);

@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+"""End-to-end figures of the unattended run, each beside a peer measured in
+the same run on the same Xvfb.
+
+  speed    one unattended run (all delays 0, two launches of `true`, four
+           moves and clicks) against one chained xdotool invocation doing
+           the same four moves and clicks: medians and their ratio
+           (hyperfine)
+  waits    overshoot of 1, 10 and 100 ms delays between clicks: median and
+           99th percentile, from the click recorder's timestamps (the time
+           from one click's release to the next click's press, less the
+           delay); the peer is xdotool's own sleep between its clicks
+  startup  start of the process to its first pointer move, seen as the X
+           server's first motion event (bench/e2e/first_move)
+  memory   peak resident memory of the unattended run, and of a run whose
+           first line is 200 MB long (peer: wc -l streaming the same file),
+           by /usr/bin/time
+
+Results go to stdout as table rows and to <build>/bench-results/<figure>.json.
+Run through bench/run.sh, which builds the binaries first.
+"""
+import argparse
+import json
+import os
+import platform
+import statistics
+import subprocess
+import tempfile
+import time
+from pathlib import Path
+
+# The hidden window's client origin with no window manager, and the points
+# of the benchmark script, in client pixels.
+ORIGIN = (434, 165)
+POINTS = [(10, 20), (-5, 16), (300, 400), (100, 100)]
+
+
+def screen_points():
+    return [(ORIGIN[0] + x, ORIGIN[1] + y) for x, y in POINTS]
+
+
+def script_text(delay_ms, launch="", first_line=None):
+    """The 17 lines: delay_ms before clicks 2, 3 and 4, no other waits."""
+    (x1, y1), (x2, y2), (x3, y3), (x4, y4) = POINTS
+    d = str(delay_ms)
+    lines = [first_line or "0", "title", launch, "0", x1, y1, d, x2, y2, d, launch, "0", x3, y3, d, x4, y4]
+    return "".join(f"{line}\r\n" for line in lines)
+
+
+def xdotool_clicks(sleep_ms=None, own_delay=False):
+    """One chained xdotool invocation: the same four moves and clicks.
+
+    xdotool sleeps 100 ms after every click unless told --delay 0; the fair
+    peer of a script whose delays are 0 does not (own_delay keeps it)."""
+    command = ["xdotool"]
+    for i, (x, y) in enumerate(screen_points()):
+        if i > 0 and sleep_ms is not None:
+            command += ["sleep", f"{sleep_ms / 1000:g}"]
+        command += ["mousemove", str(x), str(y), "click"] + ([] if own_delay else ["--delay", "0"]) + ["1"]
+    return command
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    rank = fraction * (len(ordered) - 1)
+    low = int(rank)
+    high = min(low + 1, len(ordered) - 1)
+    return ordered[low] + (ordered[high] - ordered[low]) * (rank - low)
+
+
+class Xvfb:
+    """A private X server on the first free display, for one benchmark."""
+
+    def __enter__(self):
+        read_end, write_end = os.pipe()
+        self.process = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        with os.fdopen(read_end) as display_number:
+            self.display = ":" + display_number.readline().strip()
+        os.environ["DISPLAY"] = self.display
+        return self
+
+    def __exit__(self, *exc):
+        self.process.terminate()
+        self.process.wait()
+
+
+class Bench:
+    def __init__(self, build):
+        self.build = Path(build).resolve()
+        self.tunzo = self.build / "src/platform/x11/tunzo"
+        self.recorder = self.build / "tests/e2e/click_recorder"
+        self.first_move = self.build / "bench/e2e/first_move"
+        self.results = self.build / "bench-results"
+        self.results.mkdir(exist_ok=True)
+        self.work = Path(tempfile.mkdtemp(prefix="tunzo-bench."))
+
+    def write_script(self, text):
+        (self.work / "TUNZO2.CFG").write_text(text)
+
+    def save(self, figure, data):
+        data["machine"] = machine()
+        (self.results / f"{figure}.json").write_text(json.dumps(data, indent=2))
+
+    # --- speed ---------------------------------------------------------------
+    def speed(self, runs):
+        self.write_script(script_text(0, launch="true"))
+        export = self.work / "hyperfine.json"
+        subprocess.run(["hyperfine", "-N", "--warmup", "20", "--runs", str(runs), "--export-json", str(export),
+                        "--command-name", "tunzo /O", f"{self.tunzo} /O",
+                        "--command-name", "xdotool --delay 0", " ".join(xdotool_clicks()),
+                        "--command-name", "xdotool as it comes", " ".join(xdotool_clicks(own_delay=True))],
+                       cwd=self.work, check=True, stdout=subprocess.DEVNULL)
+        results = json.loads(export.read_text())["results"]
+        tunzo_ms, xdotool_ms, xdotool_default_ms = (statistics.median(r["times"]) * 1000 for r in results)
+        data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
+                "xdotool_over_tunzo": xdotool_ms / tunzo_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
+        self.save("speed", data)
+        row("Unattended run, delays 0, 2 launches of true, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+            f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
+            f"(xdotool/tunzo = {xdotool_ms / tunzo_ms:.2f}); with its default click delay: {xdotool_default_ms:.1f} ms")
+
+    # --- waits ---------------------------------------------------------------
+    def record_clicks(self, command):
+        """Runs command with the click recorder watching; returns its events."""
+        log = self.work / "clicks.log"
+        log.unlink(missing_ok=True)
+        recorder = subprocess.Popen([str(self.recorder), str(log), "4"])
+        deadline = time.monotonic() + 10
+        while not (log.exists() and "ready" in log.read_text()):
+            if time.monotonic() > deadline or recorder.poll() is not None:
+                recorder.kill()
+                raise RuntimeError(f"click recorder not ready (exit {recorder.poll()}, log {log.read_text()!r})")
+            time.sleep(0.005)
+        subprocess.run(command, cwd=self.work, check=True)
+        recorder.wait(timeout=30)
+        events = []
+        for line in log.read_text().splitlines():
+            fields = line.split()
+            if fields[0] in ("down", "up"):
+                events.append((fields[0], int(fields[3])))
+        return events
+
+    @staticmethod
+    def overshoots_us(events, delay_ms):
+        """Release of each click to the press of the next, less the delay."""
+        downs = [t for kind, t in events if kind == "down"]
+        ups = [t for kind, t in events if kind == "up"]
+        return [downs[k + 1] - ups[k] - delay_ms * 1000 for k in range(3)]
+
+    def waits(self, runs):
+        data = {"runs": runs, "samples_per_run": 3, "delays": {}}
+        for delay in (1, 10, 100):
+            self.write_script(script_text(delay))
+            ours, peers = [], []
+            for _ in range(runs):
+                ours += self.overshoots_us(self.record_clicks([str(self.tunzo), "/O"]), delay)
+                peers += self.overshoots_us(self.record_clicks(xdotool_clicks(sleep_ms=delay)), delay)
+            figures = {}
+            for name, samples in (("tunzo", ours), ("xdotool", peers)):
+                figures[name] = {"median_ms": statistics.median(samples) / 1000,
+                                 "p99_ms": percentile(samples, 0.99) / 1000,
+                                 "min_ms": min(samples) / 1000}
+            data["delays"][str(delay)] = figures
+            t, x = figures["tunzo"], figures["xdotool"]
+            row(f"Wait overshoot, {delay} ms delay ({len(ours)} samples): median / p99",
+                f"{t['median_ms']:.3f} / {t['p99_ms']:.3f} ms",
+                f"xdotool sleep: {x['median_ms']:.3f} / {x['p99_ms']:.3f} ms")
+        self.save("waits", data)
+
+    # --- startup -------------------------------------------------------------
+    def startup(self, runs):
+        self.write_script(script_text(0))
+        figures = {}
+        for name, command in (("tunzo", [str(self.tunzo), "/O"]), ("xdotool", xdotool_clicks())):
+            samples = []
+            for _ in range(runs):
+                out = subprocess.run([str(self.first_move)] + command, cwd=self.work, check=True,
+                                     capture_output=True, text=True).stdout
+                samples.append(int(out) / 1000)
+            figures[name] = {"median_ms": statistics.median(samples), "p99_ms": percentile(samples, 0.99)}
+        self.save("startup", {"runs": runs, **figures})
+        row("Start to first pointer move (median)", f"{figures['tunzo']['median_ms']:.2f} ms",
+            f"xdotool: {figures['xdotool']['median_ms']:.2f} ms")
+
+    # --- memory --------------------------------------------------------------
+    def peak_kb(self, command, runs):
+        samples = []
+        for _ in range(runs):
+            out = self.work / "time.txt"
+            subprocess.run(["/usr/bin/time", "-f", "%M %e", "-o", str(out)] + command, cwd=self.work, check=True,
+                           stdout=subprocess.DEVNULL)
+            kb, seconds = out.read_text().split()[-2:]
+            samples.append((int(kb), float(seconds)))
+        return statistics.median(kb for kb, _ in samples), statistics.median(s for _, s in samples)
+
+    def memory(self, runs):
+        self.write_script(script_text(0, launch="true"))
+        ours, _ = self.peak_kb([str(self.tunzo), "/O"], runs)
+        peer, _ = self.peak_kb(xdotool_clicks(), runs)
+        row("Peak resident memory, unattended run (median)", f"{ours / 1024:.1f} MiB",
+            f"xdotool: {peer / 1024:.1f} MiB")
+
+        # A first line of 200 MB: blanks, then 0; the run then goes on as usual.
+        huge = 200 * 1000 * 1000
+        with open(self.work / "TUNZO2.CFG", "w") as script:
+            script.write(" " * (huge - 1) + "0")
+            script.write(script_text(0)[1:])  # the rest of the script after its first "0"
+        huge_ours, huge_seconds = self.peak_kb([str(self.tunzo), "/O"], max(3, runs // 5))
+        huge_peer, peer_seconds = self.peak_kb(["wc", "-l", "TUNZO2.CFG"], max(3, runs // 5))
+        (self.work / "TUNZO2.CFG").unlink()
+        row("Peak resident memory, 200 MB first line (median)",
+            f"{huge_ours / 1024:.1f} MiB in {huge_seconds:.2f} s",
+            f"wc -l on the same file: {huge_peer / 1024:.1f} MiB in {peer_seconds:.2f} s")
+        self.save("memory", {"runs": runs, "tunzo_peak_kb": ours, "xdotool_peak_kb": peer,
+                             "huge_line_bytes": huge, "huge_line_tunzo_peak_kb": huge_ours,
+                             "huge_line_tunzo_seconds": huge_seconds, "huge_line_wc_peak_kb": huge_peer,
+                             "huge_line_wc_seconds": peer_seconds})
+
+
+def machine():
+    model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
+                 platform.processor())
+    debian = Path("/etc/debian_version").read_text().strip() if Path("/etc/debian_version").exists() else "?"
+    return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Debian {debian}, Xvfb"
+
+
+def row(figure, ours, peer):
+    print(f"| {figure} | {ours} | {peer} |", flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("figures", nargs="*", default=["speed", "waits", "startup", "memory"],
+                        choices=["speed", "waits", "startup", "memory"])
+    parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
+    parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
+    args = parser.parse_args()
+    default_runs = {"speed": 300, "waits": 100, "startup": 100, "memory": 20}
+
+    bench = Bench(args.build)
+    print(f"machine: {machine()}")
+    print("| Figure | tunzo | Peer, same run |")
+    print("|---|---|---|")
+    for figure in args.figures:
+        with Xvfb():
+            getattr(bench, figure)(args.runs or default_runs[figure])
+
+
+if __name__ == "__main__":
+    main()
