@@ -140,6 +140,7 @@ void FormWindowX11::Build(const std::string& title) {
   title_ = title;
   window_->label(caption_.c_str(), title_.c_str());
   window_->callback(OnWindowClose);
+  window_->xclass("tunzo");  // WM_CLASS, by which desktops match the window to its desktop entry
   window_->size_range(scaled.client_width, scaled.client_height, scaled.client_width, scaled.client_height);
 
   // Children are added in tab order: Tab and Shift+Tab follow it, and the
