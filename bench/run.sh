@@ -16,16 +16,18 @@ cd "$(dirname "$0")/.."
 cmake --preset linux -B build/bench >/dev/null
 cmake --build build/bench >/dev/null
 
+mkdir -p build/bench/bench-results
 figures=("$@")
 [ ${#figures[@]} -eq 0 ] && figures=(core speed waits startup memory)
 e2e=()
 for figure in "${figures[@]}"; do
   if [ "$figure" == core ]; then
+    # Medians of five repetitions: the machine's other load comes and goes.
     build/bench/bench/core/tunzo_core_bench --benchmark_counters_tabular=true \
+      --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
       --benchmark_out=build/bench/bench-results/core.json --benchmark_out_format=json
   else
     e2e+=("$figure")
   fi
 done
-mkdir -p build/bench/bench-results
 [ ${#e2e[@]} -eq 0 ] || python3 bench/e2e_bench.py --build build/bench "${e2e[@]}"
