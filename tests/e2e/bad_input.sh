@@ -89,6 +89,11 @@ setup_only_carriage_returns() { head -c 4096 /dev/zero | tr '\0' '\r' >TUNZO2.CF
 
 setup_folder_as_script() { mkdir TUNZO2.CFG; }
 
+# A named pipe that nobody writes to reads as an empty file instead of
+# blocking the open for ever; a device that never ends a line is refused.
+setup_fifo_without_writer() { mkfifo TUNZO2.CFG; }
+setup_endless_device() { ln -s /dev/zero TUNZO2.CFG; }
+
 # Unreadable: as root every file is readable, so the run drops to nobody.
 setup_unreadable_file() {
   write_script TUNZO2.CFG 0
@@ -228,6 +233,8 @@ run_case nul_in_bad_number            1     "$(not_integer '1 ')"
 run_case binary_garbage               1     "$(not_integer "$ELF_TEXT")"
 run_case only_carriage_returns        1     "$(not_integer '')"
 run_case folder_as_script             1     "File access denied."
+run_case fifo_without_writer          1     "$(not_integer '')"
+run_case endless_device               1     "File access denied."
 run_case unreadable_file              1     "File access denied."
 run_case deleted_during_wait          0
 run_case truncated_during_wait        0

@@ -51,16 +51,23 @@ class PosixScriptFile : public ByteSource {
 }  // namespace
 
 std::unique_ptr<ByteSource> OpenSharedForReading(const std::string& name) {
+  // Without O_NONBLOCK a named pipe that no program writes to would block
+  // the open for ever; with it, such a pipe reads as an empty file.
   int fd;
   do {
-    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) RaiseFromErrno(errno);
   auto file = std::make_unique<PosixScriptFile>(fd);
 
-  // A folder opens for reading here but not on Windows: refuse it the same way.
+  // A folder opens for reading here but not on Windows: refuse it the same
+  // way. Devices are refused too: one like /dev/zero never ends its line.
   struct stat status{};
-  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) RaiseFromErrno(EISDIR);
+  if (fstat(fd, &status) == 0) {
+    if (S_ISDIR(status.st_mode)) RaiseFromErrno(EISDIR);
+    if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) RaiseFromErrno(EACCES);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
 
   // Writers that lock the file exclusively are kept out while the run holds
   // it; a file system without locks is read all the same.
