@@ -14,8 +14,14 @@
 
 namespace tunzo {
 
-ShellX11::ShellX11(Display* display) : display_(display) {
-  fl_open_display(display);
+ShellX11::ShellX11(Display* display) : display_(display) {}
+
+void ShellX11::StartToolkit() {
+  // Only runs that show a window pay for the toolkit's start-up (locale,
+  // input method, fonts): an unattended run that succeeds never does.
+  if (toolkit_started_) return;
+  toolkit_started_ = true;
+  fl_open_display(display_);
   Fl::background(240, 240, 240);  // the button-face grey of the designed window
   InstallWindowIcon();
 }
@@ -25,6 +31,7 @@ std::unique_ptr<FormWindow> ShellX11::CreateMainWindow(const FormLayout& layout)
 }
 
 void ShellX11::RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) {
+  StartToolkit();
   // The shell made every FormWindow it is given.
   static_cast<FormWindowX11&>(window).RunUntilClosed(title, on_click);
 }
@@ -32,10 +39,12 @@ void ShellX11::RunEventLoop(FormWindow& window, const std::string& title, const 
 void ShellX11::ShowUnattendedErrorBox(const std::string& text) {
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
+  StartToolkit();
   ShowErrorBox("Application Error", text, nullptr);
 }
 
 void ShellX11::ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) {
+  StartToolkit();
   ShowErrorBox(title, text, static_cast<FormWindowX11&>(window).Widget());
 }
 

@@ -9,8 +9,8 @@ namespace tunzo {
 
 class ShellX11 : public Shell {
  public:
-  // Hands the connection to FLTK, so that windows, boxes and the pointer
-  // actions all speak over one connection, in order.
+  // Windows, boxes and the pointer actions all speak over this one
+  // connection, in order; it is handed to FLTK when a window is first shown.
   explicit ShellX11(Display* display);
 
   std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override;
@@ -23,7 +23,10 @@ class ShellX11 : public Shell {
   std::uintptr_t ModuleOffset(const void* code_address) const override;
 
  private:
+  void StartToolkit();
+
   Display* display_;
+  bool toolkit_started_ = false;
 };
 
 }  // namespace tunzo
