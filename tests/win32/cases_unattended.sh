@@ -16,8 +16,9 @@ raise_site_function() {
   local symbols=$1 offset=$2 base address
   base=$(x86_64-w64-mingw32-objdump -p "$symbols" | awk '$1 == "ImageBase" {print $2}')
   address=$(printf '%016x' $((0x$base + 0x$offset - 1)))
+  # Compared as text ("x" first: awk would read 0000000140004e10 as a number).
   x86_64-w64-mingw32-nm -C -n --defined-only "$symbols" |
-    awk -v a="$address" '($2 == "t" || $2 == "T") && $1 <= a {name = $0} END {print name}'
+    awk -v a="x$address" '($2 == "t" || $2 == "T") && "x" $1 <= a {name = $0} END {print name}'
 }
 
 # Runs Tunzo.exe /O here, expects the "Application Error" box and closes it.
@@ -69,13 +70,14 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
   sleep 0.2
   wine_run "$TUNZO" /O &
   local tunzo=$!
-  # The hidden window's X window exists while the program runs; note its id
-  # to prove afterwards that it was never mapped.
-  local form_window="" recorder_window="" i
+  # Wine makes X windows for the program's windows while it runs, mapped
+  # only when shown: note every one (X class tunzo.exe) to prove afterwards
+  # that none was ever mapped.
+  local tunzo_windows="" recorder_window="" i
   for i in $(seq 100); do
-    [ -z "$form_window" ] && form_window=$(xdotool search --name '^Tunzo$' 2>/dev/null | head -n1)
+    tunzo_windows=$(echo "$tunzo_windows" $(xdotool search --classname '^tunzo\.exe$' 2>/dev/null) | tr ' ' '\n' | sort -u)
     [ -z "$recorder_window" ] && recorder_window=$(xdotool search --name '^click recorder$' 2>/dev/null | head -n1)
-    [ -n "$form_window" ] && [ -n "$recorder_window" ] && break
+    [ -n "$recorder_window" ] && break
     sleep 0.05
   done
   wait $tunzo
@@ -101,13 +103,16 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
   expect_eq "$(cat programs/clicks.log)" "$expected" "clicks recorded"
   expect_eq "$(pointer_location)" "$((CLIENT_ORIGIN_X - 5)) $((CLIENT_ORIGIN_Y + 10))" "pointer after the run"
 
-  [ -n "$form_window" ] || fail "the hidden main window was not found on the X server"
+  [ -n "$tunzo_windows" ] || fail "no X window of the program was found while it ran"
   [ -n "$recorder_window" ] || fail "the click recorder's window was not found"
   # Each map is reported as "MapNotify event, ..." with the window on the line after.
   grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$recorder_window")," ||
     fail "the X server reported no map of the recorder (the watch is blind)"
-  ! grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$form_window")," ||
-    fail "the main window was shown during the unattended run"
+  local window
+  for window in $tunzo_windows; do
+    ! grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$window")," ||
+      fail "a window of the program was shown during the unattended run"
+  done
 }
 
 case_unattended_run_without_script_reports_file_not_found() {
@@ -180,7 +185,7 @@ case_interactive_window_has_the_designed_frame() {
   expect_eq "button_face=$pixel" "$(grep -E '^button_face=' frame.txt)" "background colour"
   # Seen from the X server too: the mapped window's client area.
   local geometry
-  geometry=$(xdotool search --onlyvisible --name '^Tunzo$' getwindowgeometry --shell | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
+  geometry=$(xdotool getwindowgeometry --shell "$(main_x_window)" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
   expect_eq "$geometry" "X=$CLIENT_ORIGIN_X Y=$CLIENT_ORIGIN_Y WIDTH=455 HEIGHT=189 " "X window geometry"
   wine_run "$HELPERS/window_probe.exe" close
   wait $tunzo

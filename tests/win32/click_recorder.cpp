@@ -1,7 +1,8 @@
 // Records where left-button presses and releases arrive, in screen pixels.
 //
-// Usage: click_recorder LOG [CLICKS=4] [TIMEOUT_MS=60000]
-// Covers the whole desktop with one topmost window, writes "ready" to LOG
+// Usage: click_recorder LOG [CLICKS=4] [TIMEOUT_MS=60000] [LEFT TOP WIDTH HEIGHT]
+// Covers the whole desktop (or the given screen rectangle) with one topmost
+// window, writes "ready" to LOG
 // once it is shown, then "down X Y" and "up X Y" for every press and
 // release, and ends after CLICKS releases (or the timeout, noted as
 // "timeout"). LOG may be relative: it then lands in the current directory
@@ -56,12 +57,18 @@ int main(int argc, char** argv) {
   window_class.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
   window_class.lpszClassName = "TunzoTestClickRecorder";
   ::RegisterClassA(&window_class);
-  const HWND window = ::CreateWindowExA(
-      WS_EX_TOPMOST, window_class.lpszClassName, "click recorder", WS_POPUP | WS_VISIBLE,
-      ::GetSystemMetrics(SM_XVIRTUALSCREEN), ::GetSystemMetrics(SM_YVIRTUALSCREEN),
-      ::GetSystemMetrics(SM_CXVIRTUALSCREEN), ::GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr,
-      window_class.hInstance, nullptr);
+  const bool given = argc > 7;
+  const int left = given ? std::atoi(argv[4]) : ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int top = given ? std::atoi(argv[5]) : ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+  const int width = given ? std::atoi(argv[6]) : ::GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int height = given ? std::atoi(argv[7]) : ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  // WS_EX_NOACTIVATE: the recorder must not take the focus from the window
+  // under test.
+  const HWND window = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, window_class.lpszClassName,
+                                        "click recorder", WS_POPUP, left, top, width, height,
+                                        nullptr, nullptr, window_class.hInstance, nullptr);
   if (window == nullptr) return 2;
+  ::ShowWindow(window, SW_SHOWNOACTIVATE);
   ::UpdateWindow(window);
   ::SetTimer(window, 1, timeout_ms, nullptr);
   std::fputs("ready\n", g_log);

@@ -19,6 +19,15 @@ inline std::string WindowText(HWND window) {
   return text;
 }
 
+// The text of a control of another program: GetWindowText does not ask
+// other programs' controls, WM_GETTEXT does.
+inline std::string ControlText(HWND control) {
+  std::string text(static_cast<std::size_t>(::SendMessageA(control, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(
+      ::SendMessageA(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
+  return text;
+}
+
 inline std::string ClassName(HWND window) {
   char name[256] = {};
   ::GetClassNameA(window, name, sizeof name);

@@ -1,18 +1,46 @@
 // Looks at the program's main window from outside, through the window API.
 //
-// Usage: window_probe COMMAND [ARGS] (the window is the visible top-level
-// window of class TForm1; the probe waits up to 20 s for it)
-//   frame    prints the frame: outer=L,T,R,B client=W,H origin=X,Y caption=...
-//            style flags, and the system's button-face colour
-//   close    asks the window to close (WM_CLOSE), as its close box does
-// Exit code 0, or 3 when no such window turned up.
+// Usage: window_probe COMMAND [ARGS]
+// The main window is the top-level window of class TForm1; the probe waits
+// up to 20 s for it (and for it to be visible, where the command says so).
+//   frame      (visible) the frame: outer=L,T,R,B client=W,H origin=X,Y,
+//              caption=..., style flags, the system's button-face colour
+//   controls   (visible) one line per control in tab order (the order of
+//              the window's children): class|text|left,top,width,height|
+//              tabstop|default|text limit
+//   focus      (visible) the tab index of the control that has the focus,
+//              or "none"
+//   text N     (visible) the text of the control of tab index N
+//   state      the window's and its owner's state: main_visible=,
+//              main_enabled=, main_zoomed=, main_caption=, foreground=<main,
+//              or the foreground window's class>, owner=<caption>,
+//              owner_iconic=, owner_taskbar=<1 when the owner is a window
+//              Windows lists on the taskbar>
+//   restore    restores the owner (the taskbar entry), as a click on the
+//              entry does
+//   close      (visible) asks the window to close (WM_CLOSE), as its close
+//              box does
+// Exit code 0, 3 when no such window turned up, 4 for a bad control index.
+#include <vector>
+
 #include "helper_util.h"
 
 namespace {
 
-HWND FindMainWindow() {
+HWND FindMainWindow(bool visible) {
   return helper::WaitForTopLevelWindow(
-      [](HWND window) { return helper::ClassName(window) == "TForm1" && ::IsWindowVisible(window); }, 20000);
+      [&](HWND window) {
+        return helper::ClassName(window) == "TForm1" && (!visible || ::IsWindowVisible(window));
+      },
+      20000);
+}
+
+std::vector<HWND> ControlsInTabOrder(HWND window) {
+  std::vector<HWND> controls;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    controls.push_back(child);
+  }
+  return controls;
 }
 
 void PrintFrame(HWND window) {
@@ -33,16 +61,76 @@ void PrintFrame(HWND window) {
   std::printf("button_face=#%02X%02X%02X\n", GetRValue(face), GetGValue(face), GetBValue(face));
 }
 
+void PrintControls(HWND window) {
+  for (const HWND control : ControlsInTabOrder(window)) {
+    RECT place;
+    ::GetWindowRect(control, &place);
+    ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
+    const LONG_PTR style = ::GetWindowLongPtrA(control, GWL_STYLE);
+    const bool is_button = _stricmp(helper::ClassName(control).c_str(), "Button") == 0;
+    const bool is_default = is_button && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    const LRESULT limit = is_button ? 0 : ::SendMessageA(control, EM_GETLIMITTEXT, 0, 0);
+    std::printf("%s|%s|%ld,%ld,%ld,%ld|tabstop=%d|default=%d|limit=%lld\n", helper::ClassName(control).c_str(),
+                helper::ControlText(control).c_str(), place.left, place.top, place.right - place.left,
+                place.bottom - place.top, (style & WS_TABSTOP) != 0, is_default, static_cast<long long>(limit));
+  }
+}
+
+void PrintFocus(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  const std::vector<HWND> controls = ControlsInTabOrder(window);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    if (controls[i] == info.hwndFocus) {
+      std::printf("%zu\n", i);
+      return;
+    }
+  }
+  std::printf("none\n");
+}
+
+void PrintState(HWND window) {
+  const HWND owner = ::GetWindow(window, GW_OWNER);
+  std::printf("main_visible=%d main_enabled=%d main_zoomed=%d\n", ::IsWindowVisible(window) != 0,
+              ::IsWindowEnabled(window) != 0, ::IsZoomed(window) != 0);
+  std::printf("main_caption=%s\n", helper::WindowText(window).c_str());
+  const HWND foreground = ::GetForegroundWindow();
+  std::printf("foreground=%s\n", foreground == window ? "main" : helper::ClassName(foreground).c_str());
+  if (owner == nullptr) {
+    std::printf("owner=none\n");
+    return;
+  }
+  // Windows lists visible windows without an owner that are no tool windows.
+  const bool listed = ::IsWindowVisible(owner) && ::GetWindow(owner, GW_OWNER) == nullptr &&
+                      (::GetWindowLongPtrA(owner, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) == 0;
+  std::printf("owner=%s\nowner_iconic=%d owner_taskbar=%d\n", helper::WindowText(owner).c_str(),
+              ::IsIconic(owner) != 0, listed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return 2;
   helper::BinaryStandardOutput();
   const std::string command = argv[1];
-  const HWND window = FindMainWindow();
+  const HWND window = FindMainWindow(command != "state" && command != "restore");
   if (window == nullptr) return 3;
   if (command == "frame") {
     PrintFrame(window);
+  } else if (command == "controls") {
+    PrintControls(window);
+  } else if (command == "focus") {
+    PrintFocus(window);
+  } else if (command == "text" && argc > 2) {
+    const std::vector<HWND> controls = ControlsInTabOrder(window);
+    const std::size_t index = std::strtoul(argv[2], nullptr, 10);
+    if (index >= controls.size()) return 4;
+    std::fputs(helper::ControlText(controls[index]).c_str(), stdout);
+  } else if (command == "state") {
+    PrintState(window);
+  } else if (command == "restore") {
+    ::PostMessageA(::GetWindow(window, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
   } else if (command == "close") {
     ::PostMessageA(window, WM_CLOSE, 0, 0);
   } else {

@@ -1,6 +1,9 @@
 #include "platform/win32/form_window_win32.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "core/layout_scale.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -9,6 +12,9 @@ constexpr char kWindowClassName[] = "TForm1";
 constexpr DWORD kFrameStyle = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;  // single fixed border, close box only
 constexpr DWORD kFrameExStyle = 0;
 constexpr WORD kIconResource = 1;
+// Control identifiers start above IDOK and IDCANCEL, which the dialog
+// keys (Enter in a field, Escape) send: those must click nothing.
+constexpr int kFirstControlId = 100;
 
 void RegisterWindowClassOnce(HINSTANCE instance, WNDPROC procedure) {
   static const bool registered = [&] {
@@ -36,17 +42,70 @@ SIZE OuterSize(int client_width, int client_height) {
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
+struct ControlClass {
+  const char* name;
+  DWORD style;
+  DWORD ex_style;
+};
+
+// Bitmap buttons carry no image: both kinds of button are plain push
+// buttons. No control is the default button.
+ControlClass ClassOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::kEdit: return {"EDIT", ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
+    case ControlKind::kBitmapButton:
+    case ControlKind::kPushButton: break;
+  }
+  return {"BUTTON", BS_PUSHBUTTON, 0};
+}
+
 }  // namespace
 
-FormWindowWin32::FormWindowWin32(HINSTANCE instance, const FormLayout& layout) {
+FormWindowWin32::FormWindowWin32(HINSTANCE instance, const FormLayout& layout)
+    : font_(CreateFormFont(layout)), taskbar_entry_(instance) {
   RegisterWindowClassOnce(instance, &FormWindowWin32::WindowProc);
-  const SIZE outer = OuterSize(layout.client_width, layout.client_height);
+  const ScaledForm scaled = ScaleForm(layout, font_.text_height);
+  const SIZE outer = OuterSize(scaled.client_width, scaled.client_height);
   const std::string caption(layout.caption);
   // Never WS_VISIBLE: the unattended run must not show it, not even briefly.
-  const HWND window = ::CreateWindowExA(kFrameExStyle, kWindowClassName, caption.c_str(), kFrameStyle, layout.left,
-                                        layout.top, outer.cx, outer.cy, nullptr, nullptr, instance, this);
+  // The place on the screen is never scaled.
+  const HWND window =
+      ::CreateWindowExA(kFrameExStyle, kWindowClassName, caption.c_str(), kFrameStyle, layout.left, layout.top,
+                        outer.cx, outer.cy, taskbar_entry_.Handle(), nullptr, instance, this);
   if (window == nullptr) throw std::runtime_error("The main window cannot be created");
   window_ = UniqueWindow(window);
+  taskbar_entry_.SetMainWindow(window);
+  CreateControls(instance, layout, scaled);
+}
+
+void FormWindowWin32::CreateControls(HINSTANCE instance, const FormLayout& layout, const ScaledForm& scaled) {
+  // Created in tab order: Tab and Shift+Tab follow the controls' order
+  // among the window's children.
+  std::vector<std::size_t> order(layout.controls.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return layout.controls[a].tab_order < layout.controls[b].tab_order;
+  });
+
+  for (const std::size_t i : order) {
+    const ControlLayout& control = layout.controls[i];
+    const ControlRect& place = scaled.controls[i];
+    const ControlClass control_class = ClassOf(control.kind);
+    const int id = kFirstControlId + static_cast<int>(i);
+    const std::string text(control.text);
+    const HWND child = ::CreateWindowExA(
+        control_class.ex_style, control_class.name, text.c_str(),
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | control_class.style, place.left, place.top, place.width, place.height,
+        window_.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    if (child == nullptr) throw std::runtime_error("A control of the main window cannot be created");
+    ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.Get()), FALSE);
+    // No length limit: the largest a field can hold.
+    if (control.kind == ControlKind::kEdit) ::SendMessageA(child, EM_SETLIMITTEXT, 0, 0);
+    controls_.push_back({std::string(control.name), child, id, control.kind != ControlKind::kEdit});
+  }
+  // When the window first becomes active, the focus is on the first control
+  // in tab order.
+  if (!controls_.empty()) focus_ = controls_.front().window;
 }
 
 ScreenPoint FormWindowWin32::ClientOrigin() const {
@@ -57,21 +116,76 @@ ScreenPoint FormWindowWin32::ClientOrigin() const {
 
 void FormWindowWin32::Hide() { ::ShowWindow(window_.Get(), SW_HIDE); }
 
-std::string FormWindowWin32::ControlText(std::string_view) const { return {}; }
+std::string FormWindowWin32::ControlText(std::string_view name) const {
+  const Control* control = FindControl(name);
+  if (control == nullptr) return {};
+  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(control->window)) + 1, '\0');
+  text.resize(static_cast<std::size_t>(::GetWindowTextA(control->window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
 
-void FormWindowWin32::SetControlText(std::string_view, const std::string&) {}
+void FormWindowWin32::SetControlText(std::string_view name, const std::string& text) {
+  if (const Control* control = FindControl(name)) ::SetWindowTextA(control->window, text.c_str());
+}
 
-void FormWindowWin32::RunEventLoop(const ClickHandler& on_click) {
-  on_click_ = &on_click;
-  ::ShowWindow(window_.Get(), SW_SHOWNORMAL);
+const FormWindowWin32::Control* FormWindowWin32::FindControl(std::string_view name) const {
+  const auto found = std::find_if(controls_.begin(), controls_.end(), [&](const Control& c) { return c.name == name; });
+  return found != controls_.end() ? &*found : nullptr;
+}
+
+const FormWindowWin32::Control* FormWindowWin32::FindButton(int id) const {
+  const auto found =
+      std::find_if(controls_.begin(), controls_.end(), [&](const Control& c) { return c.id == id && c.is_button; });
+  return found != controls_.end() ? &*found : nullptr;
+}
+
+const FormWindowWin32::Control* FormWindowWin32::FindButton(HWND window) const {
+  const auto found = std::find_if(controls_.begin(), controls_.end(),
+                                  [&](const Control& c) { return c.window == window && c.is_button; });
+  return found != controls_.end() ? &*found : nullptr;
+}
+
+void FormWindowWin32::ShowAsStartRequested(const std::string& title) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  ::GetStartupInfoA(&startup);
+  const WORD request = (startup.dwFlags & STARTF_USESHOWWINDOW) != 0 ? startup.wShowWindow : SW_SHOWNORMAL;
+
+  taskbar_entry_.Show(title);
+  if (request == SW_SHOWMINNOACTIVE) {
+    // The application starts minimized: its taskbar entry, with the window
+    // hidden behind it until the user restores the entry.
+    ::ShowWindow(window_.Get(), SW_SHOWNOACTIVATE);
+    taskbar_entry_.Minimize();
+  } else {
+    ::ShowWindow(window_.Get(), request == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+  }
   ::UpdateWindow(window_.Get());
+}
+
+void FormWindowWin32::RunEventLoop(const std::string& title, const ClickHandler& on_click) {
+  on_click_ = &on_click;
+  ShowAsStartRequested(title);
   MSG message;
   while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    // The dialog keys: Tab and Shift+Tab between controls, Enter on a
+    // focused button.
+    if (::IsDialogMessageA(window_.Get(), &message)) continue;
     ::TranslateMessage(&message);
     ::DispatchMessageA(&message);
   }
   on_click_ = nullptr;
   if (escaped_error_) std::rethrow_exception(std::exchange(escaped_error_, nullptr));
+}
+
+void FormWindowWin32::Click(const Control& button) {
+  if (on_click_ == nullptr) return;
+  try {
+    (*on_click_)(button.name);
+  } catch (...) {
+    escaped_error_ = std::current_exception();
+    ::PostQuitMessage(1);
+  }
 }
 
 LRESULT CALLBACK FormWindowWin32::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -90,6 +204,27 @@ LRESULT CALLBACK FormWindowWin32::WindowProc(HWND window, UINT message, WPARAM w
 
 LRESULT FormWindowWin32::HandleMessage(UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wparam) == BN_CLICKED) {
+        if (const Control* button = FindButton(static_cast<int>(LOWORD(wparam)))) Click(*button);
+      }
+      return 0;
+    case DM_GETDEFID: {
+      // Enter clicks the focused button, and only that: the dialog manager
+      // asks the window which button Enter means.
+      const Control* focused = FindButton(::GetFocus());
+      return focused != nullptr ? MAKELRESULT(focused->id, DC_HASDEFID) : 0;
+    }
+    case WM_ACTIVATE:
+      // Like a dialog: the focus goes back to the control that had it (at
+      // first the first in tab order), not to the window itself.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND focused = ::GetFocus();
+        if (focused != nullptr && ::IsChild(window_.Get(), focused)) focus_ = focused;
+      } else if (HIWORD(wparam) == 0 && focus_ != nullptr) {
+        ::SetFocus(focus_);
+      }
+      return 0;
     case WM_CLOSE:
       // Closing the main window ends the program; the window itself is
       // destroyed with this object.

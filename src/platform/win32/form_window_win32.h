@@ -1,40 +1,68 @@
 // The main window on Windows: a window of its own registered class, created
-// hidden at its designed place with the client area the layout asks for.
+// hidden at its designed place, with real BUTTON and EDIT controls laid out
+// and scaled as the layout says, owned by the taskbar entry.
 #pragma once
-
-#include "platform/win32/windows_api.h"
 
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "core/layout_scale.h"
 #include "platform/platform.h"
+#include "platform/win32/form_font_win32.h"
 #include "platform/win32/handles_win32.h"
+#include "platform/win32/taskbar_entry_win32.h"
+#include "platform/win32/windows_api.h"
 
 namespace tunzo::win32 {
 
 class FormWindowWin32 : public FormWindow {
  public:
-  // Creates the window hidden; raises std::runtime_error when Windows
-  // refuses to create it.
+  // Creates the window and its controls hidden; raises std::runtime_error
+  // when Windows refuses to create them.
   FormWindowWin32(HINSTANCE instance, const FormLayout& layout);
 
   // Screen pixels of the client area's top-left corner, also while hidden.
   ScreenPoint ClientOrigin() const override;
   void Hide() override;
+  // The text of the named control; empty text for a name it does not have.
   std::string ControlText(std::string_view control) const override;
   void SetControlText(std::string_view control, const std::string& text) override;
 
   HWND Handle() const { return window_.Get(); }
 
-  // Shows the window and dispatches messages until the user closes it;
-  // clicks of its buttons go to on_click.
-  void RunEventLoop(const ClickHandler& on_click);
+  // Shows the window as the program's start request asks (normal,
+  // maximized, or minimized without activation), with a taskbar entry
+  // titled title, and dispatches messages until the user closes it. Clicks
+  // of its buttons, by mouse, Enter or Space, go to on_click.
+  void RunEventLoop(const std::string& title, const ClickHandler& on_click);
 
  private:
+  struct Control {
+    std::string name;
+    HWND window;
+    int id;
+    bool is_button;
+  };
+
+  void CreateControls(HINSTANCE instance, const FormLayout& layout, const ScaledForm& scaled);
+  void ShowAsStartRequested(const std::string& title);
+  const Control* FindControl(std::string_view name) const;
+  const Control* FindButton(int id) const;
+  const Control* FindButton(HWND window) const;
+  void Click(const Control& button);
+
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
 
+  // Declared in the order they must outlive one another: the font outlives
+  // the controls that use it, the taskbar entry the window it owns.
+  FormFont font_;
+  TaskbarEntry taskbar_entry_;
   UniqueWindow window_;
+  std::vector<Control> controls_;  // in tab order; destroyed with window_
+  // The control that has the focus when the window becomes active again.
+  HWND focus_ = nullptr;
   const ClickHandler* on_click_ = nullptr;
   // An exception a click handler let through: it must not unwind through
   // the system's frames of the window procedure, so it ends the loop and is

@@ -15,8 +15,8 @@ std::unique_ptr<FormWindow> ShellWin32::CreateMainWindow(const FormLayout& layou
   return std::make_unique<FormWindowWin32>(instance_, layout);
 }
 
-void ShellWin32::RunEventLoop(FormWindow& window, const std::string&, const ClickHandler& on_click) {
-  AsWin32(window).RunEventLoop(on_click);
+void ShellWin32::RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) {
+  AsWin32(window).RunEventLoop(title, on_click);
 }
 
 void ShellWin32::ShowUnattendedErrorBox(const std::string& text) {
