@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "core/layout_scale.h"
 
@@ -20,7 +21,6 @@ void RegisterWindowClassOnce(HINSTANCE instance, WNDPROC procedure) {
   static const bool registered = [&] {
     WNDCLASSEXA window_class{};
     window_class.cbSize = sizeof window_class;
-    window_class.style = CS_DBLCLKS;
     window_class.lpfnWndProc = procedure;
     window_class.hInstance = instance;
     window_class.hIcon = ::LoadIconA(instance, MAKEINTRESOURCEA(kIconResource));

@@ -21,6 +21,9 @@ class FormWindowWin32 : public FormWindow {
   // Creates the window and its controls hidden; raises std::runtime_error
   // when Windows refuses to create them.
   FormWindowWin32(HINSTANCE instance, const FormLayout& layout);
+  // The window procedure holds this object's address: it stays in place.
+  FormWindowWin32(const FormWindowWin32&) = delete;
+  FormWindowWin32& operator=(const FormWindowWin32&) = delete;
 
   // Screen pixels of the client area's top-left corner, also while hidden.
   ScreenPoint ClientOrigin() const override;

@@ -14,6 +14,9 @@ class TaskbarEntry {
  public:
   // Creates the window hidden: no entry until Show.
   explicit TaskbarEntry(HINSTANCE instance);
+  // The window procedure holds this object's address: it stays in place.
+  TaskbarEntry(const TaskbarEntry&) = delete;
+  TaskbarEntry& operator=(const TaskbarEntry&) = delete;
 
   HWND Handle() const { return window_.Get(); }
   // Makes the entry appear, titled title; the owned main window is shown
