@@ -62,10 +62,13 @@ ControlClass ClassOf(ControlKind kind) {
 }  // namespace
 
 FormWindowWin32::FormWindowWin32(HINSTANCE instance, const FormLayout& layout)
-    : font_(CreateFormFont(layout)), taskbar_entry_(instance) {
+    : instance_(instance),
+      layout_(layout),
+      font_(CreateFormFont(layout)),
+      scaled_(ScaleForm(layout, font_.text_height)),
+      taskbar_entry_(instance) {
   RegisterWindowClassOnce(instance, &FormWindowWin32::WindowProc);
-  const ScaledForm scaled = ScaleForm(layout, font_.text_height);
-  const SIZE outer = OuterSize(scaled.client_width, scaled.client_height);
+  const SIZE outer = OuterSize(scaled_.client_width, scaled_.client_height);
   const std::string caption(layout.caption);
   // Never WS_VISIBLE: the unattended run must not show it, not even briefly.
   // The place on the screen is never scaled.
@@ -75,28 +78,28 @@ FormWindowWin32::FormWindowWin32(HINSTANCE instance, const FormLayout& layout)
   if (window == nullptr) throw std::runtime_error("The main window cannot be created");
   window_ = UniqueWindow(window);
   taskbar_entry_.SetMainWindow(window);
-  CreateControls(instance, layout, scaled);
 }
 
-void FormWindowWin32::CreateControls(HINSTANCE instance, const FormLayout& layout, const ScaledForm& scaled) {
+void FormWindowWin32::CreateControls() {
+  if (!controls_.empty()) return;
   // Created in tab order: Tab and Shift+Tab follow the controls' order
   // among the window's children.
-  std::vector<std::size_t> order(layout.controls.size());
+  std::vector<std::size_t> order(layout_.controls.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-    return layout.controls[a].tab_order < layout.controls[b].tab_order;
+    return layout_.controls[a].tab_order < layout_.controls[b].tab_order;
   });
 
   for (const std::size_t i : order) {
-    const ControlLayout& control = layout.controls[i];
-    const ControlRect& place = scaled.controls[i];
+    const ControlLayout& control = layout_.controls[i];
+    const ControlRect& place = scaled_.controls[i];
     const ControlClass control_class = ClassOf(control.kind);
     const int id = kFirstControlId + static_cast<int>(i);
     const std::string text(control.text);
     const HWND child = ::CreateWindowExA(
         control_class.ex_style, control_class.name, text.c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | control_class.style, place.left, place.top, place.width, place.height,
-        window_.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        window_.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
     if (child == nullptr) throw std::runtime_error("A control of the main window cannot be created");
     ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.Get()), FALSE);
     // No length limit: the largest a field can hold.
@@ -165,6 +168,7 @@ void FormWindowWin32::ShowAsStartRequested(const std::string& title) {
 
 void FormWindowWin32::RunEventLoop(const std::string& title, const ClickHandler& on_click) {
   on_click_ = &on_click;
+  CreateControls();
   ShowAsStartRequested(title);
   MSG message;
   while (::GetMessageA(&message, nullptr, 0, 0) > 0) {

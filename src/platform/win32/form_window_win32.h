@@ -1,6 +1,8 @@
 // The main window on Windows: a window of its own registered class, created
 // hidden at its designed place, with real BUTTON and EDIT controls laid out
-// and scaled as the layout says, owned by the taskbar entry.
+// and scaled as the layout says, owned by the taskbar entry. The controls
+// are made when the window is first shown: an unattended run, which never
+// shows it, does without them (they cost it a third of its start-up).
 #pragma once
 
 #include <exception>
@@ -18,8 +20,9 @@ namespace tunzo::win32 {
 
 class FormWindowWin32 : public FormWindow {
  public:
-  // Creates the window and its controls hidden; raises std::runtime_error
-  // when Windows refuses to create them.
+  // Creates the window hidden; raises std::runtime_error when Windows
+  // refuses to create it. layout (and what it refers to) must outlive the
+  // window.
   FormWindowWin32(HINSTANCE instance, const FormLayout& layout);
   // The window procedure holds this object's address: it stays in place.
   FormWindowWin32(const FormWindowWin32&) = delete;
@@ -28,7 +31,8 @@ class FormWindowWin32 : public FormWindow {
   // Screen pixels of the client area's top-left corner, also while hidden.
   ScreenPoint ClientOrigin() const override;
   void Hide() override;
-  // The text of the named control; empty text for a name it does not have.
+  // The text of the named control; empty text for a name it does not have
+  // (and before the window was first shown).
   std::string ControlText(std::string_view control) const override;
   void SetControlText(std::string_view control, const std::string& text) override;
 
@@ -48,7 +52,7 @@ class FormWindowWin32 : public FormWindow {
     bool is_button;
   };
 
-  void CreateControls(HINSTANCE instance, const FormLayout& layout, const ScaledForm& scaled);
+  void CreateControls();
   void ShowAsStartRequested(const std::string& title);
   const Control* FindControl(std::string_view name) const;
   const Control* FindButton(int id) const;
@@ -60,7 +64,10 @@ class FormWindowWin32 : public FormWindow {
 
   // Declared in the order they must outlive one another: the font outlives
   // the controls that use it, the taskbar entry the window it owns.
+  HINSTANCE instance_;
+  FormLayout layout_;
   FormFont font_;
+  ScaledForm scaled_;
   TaskbarEntry taskbar_entry_;
   UniqueWindow window_;
   std::vector<Control> controls_;  // in tab order; destroyed with window_
