@@ -11,15 +11,6 @@ readonly BITBTN1=0 BITBTN2=1 EDIT1=2 EDIT2=3 BITBTN3=4 BUTTON1=5 BUTTON2=6 BUTTO
 
 probe() { wine_run "$HELPERS/window_probe.exe" "$@"; }
 
-# The main window's X window. The taskbar entry that owns it is a 1 x 1 X
-# window that may bear the same name.
-main_x_window() {
-  local id
-  for id in $(xdotool search --onlyvisible --name '^Tunzo$'); do
-    [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" -gt 1 ] && echo "$id" && return
-  done
-}
-
 # Starts a program ($1, Tunzo.exe by default) in the interactive mode, waits
 # for its window and gives it the keyboard; sets WINDOW_PROGRAM (its pid),
 # ORIGIN_X and ORIGIN_Y (its client origin), and writes controls.txt.

@@ -62,6 +62,15 @@ pointer_location() {
   xdotool getmouselocation | sed -E 's/^x:([-0-9]+) y:([-0-9]+).*/\1 \2/'
 }
 
+# The main window's X window. The taskbar entry that owns it is a 1 x 1 X
+# window that may bear the same name.
+main_x_window() {
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Tunzo$'); do
+    [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" -gt 1 ] && echo "$id" && return
+  done
+}
+
 fail() {
   echo "FAIL: $*"
   exit 1

@@ -21,9 +21,7 @@ wine_run explorer /desktop=Tunzo,1024x600 "$build_dir/src/platform/win32/Tunzo.e
 # The window's X window (with the frame Wine draws) inside the Wine desktop.
 window=""
 for _ in $(seq 200); do
-  for id in $(xdotool search --onlyvisible --name '^Tunzo$' 2>/dev/null); do
-    [ "$(xdotool getwindowgeometry --shell "$id" | sed -n 's/^WIDTH=//p')" -gt 1 ] && window=$id
-  done
+  window=$(main_x_window 2>/dev/null)
   [ -n "$window" ] && break
   sleep 0.05
 done

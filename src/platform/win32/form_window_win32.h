@@ -2,7 +2,7 @@
 // hidden at its designed place, with real BUTTON and EDIT controls laid out
 // and scaled as the layout says, owned by the taskbar entry. The controls
 // are made when the window is first shown: an unattended run, which never
-// shows it, does without them (they cost it a third of its start-up).
+// shows it, does without them (under Wine they cost it about 50 ms).
 #pragma once
 
 #include <exception>
