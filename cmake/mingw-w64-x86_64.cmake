@@ -1,22 +1,4 @@
 # Cross-building the Windows program with Debian's mingw-w64 (x86_64).
-# The POSIX-threads flavour of the compilers has the complete C++ standard
-# library; programs link it statically, so they need no DLL beyond Windows'
-# own.
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
-
 set(_tunzo_triplet x86_64-w64-mingw32)
-find_program(CMAKE_C_COMPILER NAMES ${_tunzo_triplet}-gcc-posix ${_tunzo_triplet}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${_tunzo_triplet}-g++-posix ${_tunzo_triplet}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${_tunzo_triplet}-windres REQUIRED)
-
-# Every program of the build (the tool, its unit tests, the test helpers)
-# carries its C and C++ runtime, so each runs anywhere, Wine included,
-# without mingw's DLLs beside it.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-
-set(CMAKE_FIND_ROOT_PATH /usr/${_tunzo_triplet})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)
