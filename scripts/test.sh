@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Sets up everything a fresh Debian machine lacks, builds every target and
 # runs every test: unit and end-to-end on Linux/X11, the Windows builds under
-# Wine, fuzzing and sanitizers.
+# Wine, fuzzing and sanitizers, and the packages. Ends with one line that
+# counts the suites: "suites: N passed, M failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-status=0
+passed=0
+failed=0
 for suite in scripts/test-linux.sh scripts/test-windows.sh scripts/test-evidence.sh scripts/test-package.sh; do
   [ -x "$suite" ] || continue
   echo "=== $suite"
-  if ! "$suite"; then
+  if "$suite"; then
+    passed=$((passed + 1))
+  else
     echo "FAILED: $suite"
-    status=1
+    failed=$((failed + 1))
   fi
 done
-exit $status
+echo "suites: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]
