@@ -5,7 +5,7 @@ set -euo pipefail
 
 declare -A groups=(
   [linux]="cmake ninja-build g++ googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libfltk1.3-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox"
-  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 file googletest xvfb xdotool x11-utils imagemagick"
+  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
   [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool"
 )
