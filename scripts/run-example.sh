@@ -12,13 +12,11 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux --target tunzo click_recorder >/dev/null
 
 run=$(mktemp -d /tmp/tunzo-example.XXXXXX)
-xvfb_pid=""
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$run"' EXIT
+XVFB_PID=""
+trap '[ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null; rm -rf "$run"' EXIT
 if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$run/display" 2>/dev/null &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$run/display" ] && break; sleep 0.05; done
-  export DISPLAY=":$(tr -d '\n' <"$run/display")"
+  source scripts/private-xvfb.sh
+  start_private_xvfb /dev/null -noreset
   echo "No display: started Xvfb on $DISPLAY"
 fi
 

@@ -17,16 +17,17 @@ version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.t
 linux_build=build/package-linux
 windows_build=build/package-mingw-i686
 work=$(mktemp -d /tmp/tunzo-package.XXXXXX)
-xvfb_pid=""
+XVFB_PID=""
 passed=0
 failed=0
 failures=()
 
 cleanup() {
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
+source scripts/private-xvfb.sh
 
 pass() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $1${2:+ ($2)}"; failed=$((failed + 1)); failures+=("$1"); }
@@ -86,16 +87,6 @@ shlibdeps_of() {  # shlibdeps_of PROGRAM
   (cd "$scratch" && dpkg-shlibdeps -O "$1" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
 }
 
-start_xvfb() {
-  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$work/display" 2>"$work/xvfb.log" &
-  xvfb_pid=$!
-  for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-  done
-  DISPLAY=":$(tr -d '\n' <"$work/display")"
-  export DISPLAY
-}
 
 # Runs PROGRAM /O on a script that starts a small program and clicks four
 # times; checks the exit code, the launch and where the pointer ended.
@@ -177,7 +168,7 @@ test_linux_package() {
     "$(file -b "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')"
   check_manual_page "$root/usr/share/man/man1/tunzo.1.gz"
 
-  start_xvfb
+  start_private_xvfb "$work/xvfb.log" -noreset
   if [ "$(id -u)" -ne 0 ]; then
     echo "not root: the .deb is not installed for real; running it from the scratch root"
     perform_tiny_script "$program"

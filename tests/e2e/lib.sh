@@ -15,16 +15,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts Xvfb on the first free display and exports DISPLAY.
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
+
+# Starts Xvfb on the first free display and exports DISPLAY. The server
+# keeps its state (the pointer) when the last program leaves it.
 start_xvfb() {
-  local fd_file="$WORK/display"
-  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp -noreset 7>"$fd_file" 2>"$WORK/xvfb.log" &
-  XVFB_PID=$!
-  for _ in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.05
-  done
-  export DISPLAY=":$(tr -d '\n' <"$fd_file")"
+  start_private_xvfb "$WORK/xvfb.log" -noreset
 }
 
 fail() {

@@ -23,21 +23,11 @@ create_wine_prefix() {
   return 0
 }
 
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
+
 # Starts Xvfb on a free display and points DISPLAY at it.
 start_display() {
-  local fd_file
-  fd_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fd_file" >/dev/null 2>&1 &
-  XVFB_PID=$!
-  local i
-  for i in $(seq 100); do
-    [ -s "$fd_file" ] && break
-    sleep 0.05
-  done
-  DISPLAY=:$(head -n1 "$fd_file")
-  export DISPLAY
-  rm -f "$fd_file"
-  [ "$DISPLAY" != ":" ]
+  start_private_xvfb /dev/null
 }
 
 stop_display() {

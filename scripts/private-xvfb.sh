@@ -1,0 +1,22 @@
+# A private X server for the scripts and tests that need a display. Source
+# it; it defines one function.
+
+# start_private_xvfb LOG [XVFB_OPTION...]
+# Starts Xvfb (1280x1024, 24 bits, no TCP) on the first free display, waits
+# until it is up, sets XVFB_PID and exports DISPLAY. Xvfb's messages go to
+# LOG. Fails when no display came up.
+start_private_xvfb() {
+  local log=$1 fd_file
+  shift
+  fd_file=$(mktemp)
+  Xvfb -displayfd 7 -screen 0 1280x1024x24 -nolisten tcp "$@" 7>"$fd_file" >/dev/null 2>"$log" &
+  XVFB_PID=$!
+  for _ in $(seq 100); do
+    [ -s "$fd_file" ] && break
+    sleep 0.05
+  done
+  DISPLAY=":$(head -n1 "$fd_file" | tr -d '\n')"
+  export DISPLAY
+  rm -f "$fd_file"
+  [ "$DISPLAY" != ":" ]
+}
