@@ -4,8 +4,10 @@
 WINE=${WINE:-/usr/lib/wine/wine64}
 WINESERVER=${WINESERVER:-wineserver}
 export WINEDEBUG=-all
-# No Mono or Gecko installers popping up in a fresh prefix.
-export WINEDLLOVERRIDES="mscoree=;mshtml="
+# No Mono or Gecko installers popping up in a fresh prefix, and no debugger:
+# a crash would otherwise start winedbg, which waits for ever with nobody to
+# answer it (and under an emulator never ends at all).
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
 
 # Creates a fresh Wine prefix in directory $1 (which must not exist yet).
 create_wine_prefix() {
