@@ -64,4 +64,22 @@ status=0
 env -u DISPLAY "$TUNZO" /O 2>"$WORK/stderr" || status=$?
 expect_eq "no display: exit code" 1 "$status"
 grep -q "cannot open the X display" "$WORK/stderr" && echo "ok: no display: said so" || fail "no display: stderr [$(cat "$WORK/stderr")]"
+grep -q "Wayland" "$WORK/stderr" && fail "no display: Wayland named outside a Wayland session"
+
+# A Wayland session without XWayland, in both modes: the message names what
+# is missing and what to do. DISPLAY set (even when Wayland is too) keeps
+# the plain message, since then it is the named X server that failed.
+for mode in /O ""; do
+  status=0
+  env -u DISPLAY WAYLAND_DISPLAY=wayland-0 timeout 10 "$TUNZO" $mode 2>"$WORK/stderr" || status=$?
+  expect_eq "Wayland without X [$mode]: exit code" 1 "$status"
+  grep -q "Wayland session (WAYLAND_DISPLAY=wayland-0)" "$WORK/stderr" && grep -q "XWayland" "$WORK/stderr" &&
+    grep -q "set DISPLAY" "$WORK/stderr" && echo "ok: Wayland without X [$mode]: said what to do" ||
+    fail "Wayland without X [$mode]: stderr [$(cat "$WORK/stderr")]"
+done
+status=0
+DISPLAY=:65000 WAYLAND_DISPLAY=wayland-0 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+expect_eq "unreachable DISPLAY under Wayland: exit code" 1 "$status"
+expect_eq "unreachable DISPLAY under Wayland: the plain message" \
+  'tunzo: cannot open the X display ":65000"; set DISPLAY to a running X server.' "$(cat "$WORK/stderr")"
 finish

@@ -51,7 +51,16 @@ void DesktopX11::SetCursorPos(ScreenPoint point) {
   const int screen = DefaultScreen(display_);
   const ScreenPoint on_screen =
       ClampToScreen(point, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
-  XWarpPointer(display_, None, RootWindow(display_, screen), 0, 0, 0, 0, on_screen.x, on_screen.y);
+  if (ScreenCount(display_) == 1) {
+    // Synthesized motion, like the clicks: XWayland hands it on to the
+    // compositor, which moves the real pointer; a warp would move only the
+    // pointer that XWayland's own clients see.
+    XTestFakeMotionEvent(display_, screen, on_screen.x, on_screen.y, CurrentTime);
+  } else {
+    // Several screens: a warp onto the default screen's root keeps the
+    // pointer on the screen that the window and its points belong to.
+    XWarpPointer(display_, None, RootWindow(display_, screen), 0, 0, 0, 0, on_screen.x, on_screen.y);
+  }
   XFlush(display_);
 }
 

@@ -14,7 +14,9 @@ class DesktopX11 : public Desktop {
 
   // Screen pixels of the default screen. X coordinates are 16-bit on the
   // wire, so the point is first brought onto the screen: far to the right
-  // ends at the right edge instead of wrapping around.
+  // ends at the right edge instead of wrapping around. The pointer moves by
+  // XTest motion on a display with one screen (under XWayland that is what
+  // reaches the compositor), by a warp where a display has several.
   void SetCursorPos(ScreenPoint point) override;
   void LeftButtonDown() override;
   void LeftButtonUp() override;

@@ -6,6 +6,7 @@
 #include "app/run_modes.h"
 #include "platform/x11/child_reaper.h"
 #include "platform/x11/desktop_x11.h"
+#include "platform/x11/no_display_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/x11_connection.h"
 
@@ -13,8 +14,7 @@ int main(int argc, char** argv) {
   const tunzo::DisplayConnection display = tunzo::OpenDisplayConnection();
   if (!display) {
     // Without a display there is no pointer to move and no box to show.
-    std::fprintf(stderr, "tunzo: cannot open the X display \"%s\"; set DISPLAY to a running X server.\n",
-                 XDisplayName(nullptr));
+    std::fputs(tunzo::NoDisplayMessage().c_str(), stderr);
     return 1;
   }
   tunzo::InstallChildReaper();

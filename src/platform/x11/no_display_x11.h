@@ -1,0 +1,13 @@
+// What the program says on standard error when it cannot reach an X server.
+#pragma once
+
+#include <string>
+
+namespace tunzo {
+
+// The line (with its line feed) for a failed XOpenDisplay, from $DISPLAY and
+// $WAYLAND_DISPLAY: a Wayland session with no X display gets told what is
+// missing (XWayland) and what to do about it.
+std::string NoDisplayMessage();
+
+}  // namespace tunzo
