@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux] [windows] [evidence] [package]   (default: all)
+# Usage: scripts/install-deps.sh [linux] [windows] [evidence] [package] [wayland]   (default: all)
 set -euo pipefail
 
 declare -A groups=(
@@ -8,9 +8,11 @@ declare -A groups=(
   [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
   [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool"
+  # The Wayland test bed's root file system is made with debootstrap.
+  [wayland]="debootstrap x11-utils xdotool"
 )
 wanted=("$@")
-[ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence package)
+[ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence package wayland)
 
 missing=()
 for group in "${wanted[@]}"; do
