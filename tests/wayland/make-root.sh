@@ -28,16 +28,18 @@ mirror=${TUNZO_DEBIAN_MIRROR:-$(apt-get indextargets --format '$(REPO_URI) $(REL
   awk '$2 !~ /-/ {print $1; exit}')}
 mirror=${mirror:-http://deb.debian.org/debian/}
 
-# Leftovers of a build that was cut short. --one-file-system: never reach
-# through a mount that was left behind into the host's /dev or /proc.
-for old in "$CACHE"/wayland-root-*.partial.*; do
-  [ -e "$old" ] || continue
-  umount -l "$old/proc" "$old/dev" 2>/dev/null || true
+# Leftovers of a build that was cut short, and roots of other recipes that
+# no run is using (nothing mounted in them). --one-file-system: never reach
+# through a mount left behind into the host's /dev or /proc.
+for old in "$CACHE"/wayland-root-*; do
+  [ -d "$old" ] || continue
+  findmnt -rn -o TARGET | grep -q "^$old/" && continue
   rm -rf --one-file-system "$old"
 done
 
 started=$SECONDS
 partial=$(mktemp -d "$root.partial.XXXXXX")
+chmod 0755 "$partial"  # apt's download user must reach the root's folders
 unmount() {
   umount "$partial/proc" 2>/dev/null || true
   umount "$partial/dev" 2>/dev/null || true
@@ -67,7 +69,7 @@ mount -t proc proc "$partial/proc"
 mount --bind /dev "$partial/dev"
 in_root() { chroot "$partial" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
 # Unstable's Release file reads as expired on a frozen archive.
-APT=(apt-get -qq -o Acquire::Check-Valid-Until=false -o APT::Install-Recommends=false)
+APT=(apt-get -qq -o Acquire::Check-Valid-Until=false -o APT::Install-Recommends=false -o Dpkg::Use-Pty=false)
 in_root "${APT[@]}" update
 in_root "${APT[@]}" install -y weston libeis-dev gcc libc6-dev pkg-config >/dev/null
 in_root "${APT[@]}" install -y -t sid xwayland >/dev/null
