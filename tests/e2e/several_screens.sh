@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# A display with two X screens: the pointer, standing on the second screen,
+# is brought onto the default screen, where the window and its points are,
+# and clamped to that screen's size; the clicks land there.
+source "$(dirname "$0")/lib.sh"
+start_private_xvfb "$WORK/xvfb.log" -noreset -screen 1 800x600x24
+mkdir -p "$WORK/tools"
+cp "$CLICK_RECORDER" "$WORK/tools/recorder"
+cd "$WORK"
+
+write_script TUNZO2.CFG 0 "" "$WORK/tools/recorder clicks.log 2" 1000 10 20 0 5000 700 0 "" 0 1 2 0 3 4
+xdotool mousemove --screen 1 50 60
+timeout 60 "$TUNZO" /O || fail "exit code $?"
+for _ in $(seq 50); do [ "$(grep -c "^up" tools/clicks.log 2>/dev/null)" == 2 ] && break; sleep 0.1; done
+expect_eq "clicks on the default screen, the second clamped to its width" \
+  "444 185;1279 865" "$(awk "/^up/{print \$2, \$3}" tools/clicks.log | head -n2 | paste -sd';')"
+expect_eq "pointer on the default screen" "screen:0" "$(xdotool getmouselocation | awk '{print $3}')"
+finish
