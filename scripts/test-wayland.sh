@@ -21,8 +21,16 @@ WIDTH=1280 HEIGHT=1024
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
+# A bed that cannot be set up is one failure, with the reason.
+setup_failed() {  # setup_failed WHAT [LOG]
+  echo "FAIL: $1"
+  [ -n "${2:-}" ] && [ -f "$2" ] && tail -n 20 "$2"
+  echo "wayland: 0 passed, 1 failed"
+  exit 1
+}
+
 started=$(now_ms)
-ROOT=$(tests/wayland/make-root.sh)
+ROOT=$(tests/wayland/make-root.sh) || setup_failed "the Debian 13 root could not be made"
 echo "measured: root ready in $((($(now_ms) - started))) ms"
 
 # The bed's own folder inside the root; seen from the host as $ROOT$BED.
@@ -70,7 +78,8 @@ free_display() {
 
 mkdir -m 0700 "$ROOT$BED/run"
 cp tests/wayland/eis_recorder.c "$ROOT$BED/"
-"${IN_ROOT[@]}" sh -c "gcc -O2 -Wall -Wextra -Werror -o $BED/eis_recorder $BED/eis_recorder.c \$(pkg-config --cflags --libs libeis-1.0)"
+"${IN_ROOT[@]}" sh -c "gcc -O2 -Wall -Wextra -Werror -o $BED/eis_recorder $BED/eis_recorder.c \$(pkg-config --cflags --libs libeis-1.0)" ||
+  setup_failed "the recorder did not build"
 
 # Order matters: XWayland looks for the emulated-input socket on its first
 # XTest request and, finding none, never tries again.
@@ -78,17 +87,17 @@ bed_started=$(now_ms)
 LOG=$ROOT$BED/eis.log
 "${IN_ROOT[@]}" "$BED/eis_recorder" "$BED/run/eis-0" "$BED/eis.log" "$WIDTH" "$HEIGHT" &
 PIDS+=($!)
-wait_for 5 test -S "$ROOT$BED/run/eis-0" || { echo "the recorder did not start"; exit 1; }
+wait_for 5 test -S "$ROOT$BED/run/eis-0" || setup_failed "the recorder did not start"
 "${IN_ROOT[@]}" weston --backend=headless --renderer=noop --width="$WIDTH" --height="$HEIGHT" \
   --socket=tunzo-wl --idle-time=0 --log="$BED/weston.log" 2>"$HOST_WORK/weston.err" &
 PIDS+=($!)
-wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || { echo "weston did not start"; cat "$ROOT$BED/weston.log"; exit 1; }
-N=$(free_display)
+wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not start" "$ROOT$BED/weston.log"
+N=$(free_display) || setup_failed "no free display number"
 "${IN_ROOT[@]}" WAYLAND_DISPLAY=tunzo-wl LIBEI_SOCKET="$BED/run/eis-0" Xwayland ":$N" -rootless -noreset -nolisten tcp \
   >"$HOST_WORK/xwayland.log" 2>&1 &
 PIDS+=($!)
 export DISPLAY=":$N"
-wait_for 10 xdpyinfo -display "$DISPLAY" >/dev/null || { echo "XWayland did not start"; cat "$HOST_WORK/xwayland.log"; exit 1; }
+wait_for 10 xdpyinfo -display "$DISPLAY" >/dev/null || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
 echo "measured: recorder, weston and XWayland up in $((($(now_ms) - bed_started))) ms (display $DISPLAY)"
 
 passed=0 failed=0
@@ -117,7 +126,7 @@ clicks() {  # the recorder's line for a move to (X, Y) and a left click there
 # 1. A core warp moves the pointer that X clients see, and reaches nothing.
 case_started=$(now_ms)
 from=$(wc -l <"$LOG")
-"$WARP" 100 100
+"$WARP" 100 100 || true
 sleep 0.5
 check "a core warp moves XWayland's own pointer" "x:100 y:100" "$(xdotool getmouselocation | cut -d' ' -f1-2)"
 check "a core warp reaches no emulated-input server" "" "$(events_since "$from")"
@@ -152,17 +161,19 @@ case_started=$(now_ms)
 timeout 60 "$TUNZO" &
 tunzo_pid=$!
 PIDS+=("$tunzo_pid")
-wait_for 10 xdotool search --onlyvisible --name '^Tunzo$' >/dev/null
-window=$(xdotool search --onlyvisible --name '^Tunzo$' | head -n1)
+wait_for 10 xdotool search --onlyvisible --name '^Tunzo$' >/dev/null || true
+window=$(xdotool search --onlyvisible --name '^Tunzo$' | head -n1 || true)
+check "panel: the window shows" yes "$([ -n "$window" ] && echo yes || echo no)"
+window=${window:-0}
 from=$(wc -l <"$LOG")
-"$SEND_CLICK" "$window" $((364 + 45 / 2)) $((71 + 25 / 2))  # "=>"
+"$SEND_CLICK" "$window" $((364 + 45 / 2)) $((71 + 25 / 2)) || true  # "=>"
 wait_for 5 test -n "$(events_since "$from")" || true
 check "panel: => moves the compositor's pointer to (310, 400)" "motion abs 744.0 565.0" "$(events_since "$from")"
 from=$(wc -l <"$LOG")
-"$SEND_CLICK" "$window" $((24 + 75 / 2)) $((19 + 25 / 2))  # the left-hand "Tunzo"
+"$SEND_CLICK" "$window" $((24 + 75 / 2)) $((19 + 25 / 2)) || true  # the left-hand "Tunzo"
 wait_releases "$from" 1 || true
 check "panel: the left-hand Tunzo moves there and clicks" "$(clicks 744 565)" "$(events_since "$from")"
-kill "$tunzo_pid"
+kill "$tunzo_pid" 2>/dev/null || true
 case_time "panel" "$case_started"
 
 # 4. The same session seen without its X server: the message says what to do.
