@@ -29,6 +29,7 @@ setup_failed() {  # setup_failed WHAT [LOG]
   exit 1
 }
 
+[ "$(id -u)" -eq 0 ] || setup_failed "needs root (it makes a root file system, mounts in it and enters it)"
 started=$(now_ms)
 ROOT=$(tests/wayland/make-root.sh) || setup_failed "the Debian 13 root could not be made"
 echo "measured: root ready in $((($(now_ms) - started))) ms"
