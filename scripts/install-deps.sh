@@ -9,7 +9,7 @@ declare -A groups=(
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
   [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool"
   # The Wayland test bed's root file system is made with debootstrap.
-  [wayland]="debootstrap x11-utils xdotool"
+  [wayland]="debootstrap debian-archive-keyring x11-utils xdotool"
 )
 wanted=("$@")
 [ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence package wayland)
