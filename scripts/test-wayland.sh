@@ -89,8 +89,11 @@ LOG=$ROOT$BED/eis.log
 "${IN_ROOT[@]}" "$BED/eis_recorder" "$BED/run/eis-0" "$BED/eis.log" "$WIDTH" "$HEIGHT" &
 PIDS+=($!)
 wait_for 5 test -S "$ROOT$BED/run/eis-0" || setup_failed "the recorder did not start"
-"${IN_ROOT[@]}" weston --backend=headless --renderer=noop --width="$WIDTH" --height="$HEIGHT" \
-  --socket=tunzo-wl --idle-time=0 --log="$BED/weston.log" 2>"$HOST_WORK/weston.err" &
+# The kiosk shell and no input method: weston starts no helper programs of
+# its own, which would outlive it.
+printf '[core]\nshell=kiosk\n[input-method]\npath=\n' >"$ROOT$BED/weston.ini"
+"${IN_ROOT[@]}" weston --config="$BED/weston.ini" --backend=headless --renderer=noop --width="$WIDTH" \
+  --height="$HEIGHT" --socket=tunzo-wl --idle-time=0 --log="$BED/weston.log" 2>"$HOST_WORK/weston.err" &
 PIDS+=($!)
 wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not start" "$ROOT$BED/weston.log"
 N=$(free_display) || setup_failed "no free display number"
