@@ -5,7 +5,9 @@ set -euo pipefail
 
 declare -A groups=(
   [linux]="cmake ninja-build g++ googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libfltk1.3-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox"
-  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick"
+  # The 32-bit release runs under Wine's 32-bit half, whose x86 code an
+  # emulator (qemu's user mode) executes where the kernel cannot.
+  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick qemu-user-static wine32:i386 wine32-preloader:i386"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
   [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool"
   # The Wayland test bed's root file system is made with debootstrap.
@@ -27,6 +29,10 @@ SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO=sudo
 # Another apt run may hold the lock: wait for it rather than fail.
 APT_WAIT=(-o DPkg::Lock::Timeout=600)
+# Packages of another architecture (Wine's 32-bit half) need it known to dpkg.
+for arch in $(printf '%s\n' "${missing[@]}" | sed -n 's/.*:\([a-z0-9]*\)$/\1/p' | sort -u); do
+  dpkg --print-foreign-architectures | grep -qx "$arch" || $SUDO dpkg --add-architecture "$arch"
+done
 $SUDO apt-get "${APT_WAIT[@]}" update -qq
 # With their recommended packages: Wine's fonts (fonts-wine) and the X
 # libraries its display driver loads at run time come only that way.

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Builds the Windows program (the i686 release and the x86_64 build that
-# runs here), checks the release file, then runs the unit tests and the
-# end-to-end tests under Wine, on Xvfb, in a fresh Wine prefix.
+# Builds the Windows program (the i686 release and the x86_64 build), checks
+# both files, then runs the unit tests and the end-to-end tests of both builds
+# under Wine, on Xvfb, in a fresh Wine prefix. The i686 build's 32-bit code
+# runs under qemu's user-mode emulator, registered for the length of the run
+# (tests/win32/i386_emulation.sh): slower than the x86_64 build, same cases.
 # Ends with "N passed, M failed" and a non-zero exit code on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 source tests/win32/lib.sh
+source tests/win32/i386_emulation.sh
 
 work=$(mktemp -d /tmp/tunzo-windows.XXXXXX)
 passed=0
@@ -26,6 +29,10 @@ finish() {
   [ $failed -eq 0 ]
   exit
 }
+# Whatever ends the run, the machine is left as it was found.
+trap 'stop_wine; stop_display; disable_i386_emulation' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 for preset in mingw-i686 mingw-x86_64; do
   { cmake --preset $preset && cmake --build --preset $preset; } >"$work/build-$preset.log" 2>&1
@@ -57,20 +64,45 @@ check_executable build/mingw-x86_64/src/platform/win32/Tunzo.exe x86_64-w64-ming
   'PE32+ executable (GUI) x86-64, for MS Windows' >"$work/check-x86_64.log" 2>&1
 record "x86_64 build: PE32+, system DLLs only, resources" $? "$work/check-x86_64.log"
 
-# One prefix for the whole run, made on a display of its own.
+# 32-bit programs: run here only under the emulator. Without them the
+# release build is not tested, which fails the suite rather than passing it
+# by silence.
+enable_i386_emulation >"$work/emulation.log" 2>&1
+emulation=$?
+record "32-bit programs run here (qemu user-mode emulation)" $emulation "$work/emulation.log"
+
+# One prefix for the whole run (with Wine's 32-bit half once emulation is
+# on), made on a display of its own.
 start_display
 create_wine_prefix "$work/prefix" >"$work/prefix.log" 2>&1
 record "fresh Wine prefix" $? "$work/prefix.log"
-wine_run build/mingw-x86_64/tests/unit/tunzo_unit_tests.exe >"$work/unit.log" 2>&1
-status=$?
+run_unit_tests() {  # run_unit_tests ARCH [GTEST ARGUMENTS]
+  local arch=$1 status
+  shift
+  wine_run build/mingw-$arch/tests/unit/tunzo_unit_tests.exe "$@" >"$work/unit-$arch.log" 2>&1
+  status=$?
+  record "$arch unit tests under Wine ($(grep -oE '[0-9]+ tests? from [0-9]+ test suites? ran' "$work/unit-$arch.log"))" \
+    $status "$work/unit-$arch.log"
+}
+run_unit_tests x86_64
+# Under the emulator a 32-bit Wine process gets only about 100 MB of address
+# space (Windows gives it 2 GB), less than this test needs to build its
+# 37 MB script and the copies made on the way: it runs in the x86_64 build
+# only.
+[ $emulation -eq 0 ] && run_unit_tests i686 --gtest_filter=-RunScriptTest.HugeLinesRunAsTheirTextSays
 stop_wine
 stop_display
-record "unit tests under Wine ($(grep -oE '[0-9]+ tests? from [0-9]+ test suites? ran' "$work/unit.log"))" $status "$work/unit.log"
 
-tests/win32/run-e2e.sh build/mingw-x86_64 | tee "$work/e2e.log"
-e2e_passed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/e2e.log")
-e2e_failed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/e2e.log")
-passed=$((passed + ${e2e_passed:-0}))
-failed=$((failed + ${e2e_failed:-1}))
-stop_wine
+run_e2e() {  # run_e2e ARCH
+  local arch=$1 e2e_passed e2e_failed
+  echo "End-to-end cases, $arch build:"
+  HELPERS_DIR=build/mingw-x86_64/tests/win32 tests/win32/run-e2e.sh build/mingw-$arch | tee "$work/e2e-$arch.log"
+  e2e_passed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/e2e-$arch.log")
+  e2e_failed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/e2e-$arch.log")
+  passed=$((passed + ${e2e_passed:-0}))
+  failed=$((failed + ${e2e_failed:-1}))
+  stop_wine
+}
+run_e2e x86_64
+[ $emulation -eq 0 ] && run_e2e i686
 finish

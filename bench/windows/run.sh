@@ -1,21 +1,27 @@
 #!/usr/bin/env bash
 # The Windows figures: the size of both executables, one unattended run with
 # zero delays under Wine against a minimal Win32 program that only creates a
-# window and exits (the floor of Wine's start-up), and the wait's accuracy.
+# window and exits (the floor of Wine's start-up), for the x86_64 build and,
+# emulated, for the i686 release; and the wait's accuracy.
 # Prints Markdown tables; bench/windows/README.md keeps the last figures.
 #
-# Usage: bench/windows/run.sh [RUNS=40]
+# Usage: bench/windows/run.sh [RUNS=40] [EMULATED_RUNS=10]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/win32/lib.sh
+source tests/win32/i386_emulation.sh
 runs=${1:-40}
+emulated_runs=${2:-10}
 
 for preset in mingw-i686 mingw-x86_64; do
   cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null
 done
 work=$(mktemp -d /tmp/tunzo-bench-windows.XXXXXX)
-trap 'stop_wine; stop_display; rm -rf "$work"' EXIT
+trap 'stop_wine; stop_display; disable_i386_emulation; rm -rf "$work"' EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -static bench/windows/minimal_window.c -o "$work/minimal_window.exe"
+i686-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -static bench/windows/minimal_window.c -o "$work/minimal_window32.exe"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -static -Isrc -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
   bench/windows/wait_accuracy.cpp src/platform/win32/wait_win32.cpp -o "$work/wait_accuracy.exe"
 
@@ -29,6 +35,8 @@ for arch in i686 x86_64; do
 done
 echo
 
+emulation=0
+enable_i386_emulation || emulation=$?
 start_display
 create_wine_prefix "$work/prefix"
 # One wineserver for every run: the figures are start-ups of programs, not
@@ -50,26 +58,48 @@ microseconds() {
   "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; return 1; }
   echo $((($(date +%s%N) - start) / 1000))
 }
-for _ in 1 2 3; do microseconds "$WINE" "$work/minimal_window.exe" >/dev/null; microseconds "$WINE" "$tunzo" /O >/dev/null; done
-for _ in $(seq "$runs"); do
-  echo "$(microseconds "$WINE" "$work/minimal_window.exe") $(microseconds "$WINE" "$tunzo" /O)"
-done >pairs.txt
 median() { sort -g | awk '{v[NR] = $1} END {print NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
-floor=$(cut -d' ' -f1 pairs.txt | median)
-run=$(cut -d' ' -f2 pairs.txt | median)
-pair_ratio=$(awk '{print $2 / $1}' pairs.txt | median)
-echo "## Unattended run under Wine (x86_64 build, zero delays, $runs runs each, alternating)"
-echo
-echo "| program | median ms | min ms | max ms |"
-echo "|---|---|---|---|"
-for column in 1 2; do
-  name=$([ $column -eq 1 ] && echo "minimal window program" || echo "Tunzo.exe /O")
-  cut -d' ' -f$column pairs.txt | sort -n |
-    awk -v name="$name" '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
-      printf "| %s | %.1f | %.1f | %.1f |\n", name, m / 1000, v[1] / 1000, v[NR] / 1000}'
-done
-awk -v a="$run" -v b="$floor" -v p="$pair_ratio" \
-  'BEGIN {printf "\nRatio of medians, Tunzo.exe /O over the minimal program: %.2f (median of the runs'"'"' pairwise ratios: %.2f)\n\n", a / b, p}'
+# run_pairs FLOOR_EXE TUNZO_EXE RUNS: one line per round, "floor_us tunzo_us".
+run_pairs() {
+  for _ in 1 2 3; do microseconds "$WINE" "$1" >/dev/null; microseconds "$WINE" "$2" /O >/dev/null; done
+  for _ in $(seq "$3"); do
+    echo "$(microseconds "$WINE" "$1") $(microseconds "$WINE" "$2" /O)"
+  done
+}
+# pairs_table TITLE FLOOR_NAME TUNZO_NAME <pairs: a table of both columns and their ratio.
+pairs_table() {
+  cat >pairs.txt
+  local floor run pair_ratio column
+  floor=$(cut -d' ' -f1 pairs.txt | median)
+  run=$(cut -d' ' -f2 pairs.txt | median)
+  pair_ratio=$(awk '{print $2 / $1}' pairs.txt | median)
+  echo "## $1"
+  echo
+  echo "| program | median ms | min ms | max ms |"
+  echo "|---|---|---|---|"
+  for column in 1 2; do
+    cut -d' ' -f$column pairs.txt | sort -n |
+      awk -v name="$([ $column -eq 1 ] && echo "$2" || echo "$3")" '{v[NR] = $1} END {m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2;
+        printf "| %s | %.1f | %.1f | %.1f |\n", name, m / 1000, v[1] / 1000, v[NR] / 1000}'
+  done
+  awk -v a="$run" -v b="$floor" -v p="$pair_ratio" \
+    'BEGIN {printf "\nRatio of medians, Tunzo.exe /O over the minimal program: %.2f (median of the runs'"'"' pairwise ratios: %.2f)\n\n", a / b, p}'
+}
+run_pairs "$work/minimal_window.exe" "$tunzo" "$runs" |
+  pairs_table "Unattended run under Wine (x86_64 build, zero delays, $runs runs each, alternating)" \
+    "minimal window program" "Tunzo.exe /O"
+
+# The i686 release runs here only under qemu's user-mode emulator, which
+# executes every 32-bit instruction in software: these figures say how the
+# test suite fares, nothing about the release's speed on Windows.
+if [ "$emulation" -eq 0 ]; then
+  run_pairs "$work/minimal_window32.exe" "$OLDPWD/build/mingw-i686/src/platform/win32/Tunzo.exe" "$emulated_runs" |
+    pairs_table "EMULATED: unattended run of the i686 release under Wine and qemu user-mode emulation (zero delays, $emulated_runs runs each, alternating)" \
+      "minimal window program, i686, emulated" "Tunzo.exe /O, i686, emulated"
+else
+  echo "## EMULATED i686 run: not measured (32-bit programs cannot run here; see above)"
+  echo
+fi
 
 echo "## Wait accuracy under Wine"
 echo

@@ -9,15 +9,17 @@ readonly CLIENT_ORIGIN_X=437 CLIENT_ORIGIN_Y=187
 
 # The name of the function whose code holds the unattended report's address
 # ($2, hexadecimal offset from the executable's load address), from the
-# executable's symbols ($1: the Tunzo.dbg the build keeps beside it). The
-# address is a return address, so the call that raised the error ends just
-# before it.
+# executable's symbols ($1: the Tunzo.dbg the build keeps beside it, 32- or
+# 64-bit). The address is a return address, so the call that raised the
+# error ends just before it.
 raise_site_function() {
-  local symbols=$1 offset=$2 base address
-  base=$(x86_64-w64-mingw32-objdump -p "$symbols" | awk '$1 == "ImageBase" {print $2}')
-  address=$(printf '%016x' $((0x$base + 0x$offset - 1)))
+  local symbols=$1 offset=$2 triplet=i686-w64-mingw32 base digits address
+  file -b "$symbols" | grep -q '^PE32+' && triplet=x86_64-w64-mingw32
+  base=$($triplet-objdump -p "$symbols" | awk '$1 == "ImageBase" {print $2}')
+  digits=$($triplet-nm -n --defined-only "$symbols" | awk 'NR == 1 {print length($1)}')
+  address=$(printf '%0*x' "$digits" $((0x$base + 0x$offset - 1)))
   # Compared as text ("x" first: awk would read 0000000140004e10 as a number).
-  x86_64-w64-mingw32-nm -C -n --defined-only "$symbols" |
+  $triplet-nm -C -n --defined-only "$symbols" |
     awk -v a="x$address" '($2 == "t" || $2 == "T") && "x" $1 <= a {name = $0} END {print name}'
 }
 
@@ -48,6 +50,22 @@ expect_unattended_report() {
   [[ "$site" =~ $raise_site ]] || fail "report address $offset lies in '$site', not in $raise_site"
 }
 
+# Reads xev's reports of the root window's children and writes one line per
+# map, "map WINDOW CLASS", with the window's class read the moment the map is
+# reported ("gone" when the window no longer exists). X hands the ids of a
+# client that has left to the next one, so an id noted earlier may by then
+# name another program's window: only the class at the map tells whose it is.
+log_maps_with_class() {
+  local line window class
+  while IFS= read -r line; do
+    [[ "$line" == MapNotify* ]] || continue
+    IFS= read -r line
+    window=$(sed -nE 's/.*window (0x[0-9a-f]+),.*/\1/p' <<<"$line")
+    class=$(xprop -id "$window" WM_CLASS 2>/dev/null | sed -nE 's/^WM_CLASS\(STRING\) = "([^"]*)".*/\1/p')
+    echo "map $window ${class:-gone}"
+  done
+}
+
 case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
   mkdir programs
   cp "$HELPERS/click_recorder.exe" programs/
@@ -65,8 +83,11 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
     50 2147483647 '$A' \
     50 " -5" 10
 
-  stdbuf -oL xev -root -event substructure >xev.log 2>&1 &
+  mkfifo xev.fifo
+  stdbuf -oL xev -root -event substructure >xev.fifo 2>&1 &
   local xev=$!
+  log_maps_with_class <xev.fifo >maps.log &
+  local map_log=$!
   sleep 0.2
   wine_run "$TUNZO" /O &
   local tunzo=$!
@@ -84,6 +105,7 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
   local exit_code=$?
   sleep 0.2
   kill $xev
+  wait $map_log
 
   expect_eq "$exit_code" 0 "exit code"
   wait_for_file programs/where.txt || fail "the second launch did not write where.txt in the first program's folder"
@@ -105,13 +127,15 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
 
   [ -n "$tunzo_windows" ] || fail "no X window of the program was found while it ran"
   [ -n "$recorder_window" ] || fail "the click recorder's window was not found"
-  # Each map is reported as "MapNotify event, ..." with the window on the line after.
-  grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$recorder_window")," ||
+  grep -q ' click_recorder\.exe$' maps.log ||
     fail "the X server reported no map of the recorder (the watch is blind)"
+  ! grep -q ' tunzo\.exe$' maps.log || fail "a window of the program was shown during the unattended run: $(cat maps.log)"
+  # A window gone before its class could be read counts as the program's
+  # when it bears one of the ids the program's windows had.
   local window
   for window in $tunzo_windows; do
-    ! grep -A1 '^MapNotify' xev.log | grep -q "window $(printf '0x%x' "$window")," ||
-      fail "a window of the program was shown during the unattended run"
+    ! grep -q "^map $(printf '0x%x' "$window") gone$" maps.log ||
+      fail "a window of the program was mapped and destroyed during the unattended run"
   done
 }
 

@@ -3,7 +3,12 @@
 # fresh Xvfb display in its own directory, with a wineserver of its own.
 #
 # Usage: tests/win32/run-e2e.sh BUILD_DIR [CASE_NAME_PATTERN]
-#   BUILD_DIR: a mingw-x86_64 build (Tunzo.exe and the helper programs).
+#   BUILD_DIR: a mingw build, i686 or x86_64 (Tunzo.exe, its symbols and the
+#     helper programs). The i686 build needs 32-bit programs to run here
+#     (scripts/test-windows.sh sets that up; see i386_emulation.sh).
+#   HELPERS_DIR: where the helper programs that watch Tunzo.exe from outside
+#     are taken from instead of BUILD_DIR/tests/win32 (the x86_64 ones run
+#     natively where 32-bit code is emulated).
 #   WINEPREFIX: an existing prefix to use; a fresh one is made when unset.
 # Prints one line per case and "e2e: N passed, M failed"; exits non-zero on
 # any failure.
@@ -15,8 +20,12 @@ for cases in "$here"/cases_*.sh; do source "$cases"; done
 build_dir=$(cd "$1" && pwd)
 pattern=${2:-.}
 TUNZO=$build_dir/src/platform/win32/Tunzo.exe
-HELPERS=$build_dir/tests/win32
+HELPERS=$(cd "${HELPERS_DIR:-$build_dir/tests/win32}" && pwd)
 export TUNZO HELPERS
+# A 32-bit program's first start in a session sets up the desktop for Wine's
+# 32-bit half and centres the pointer again, like the first program does.
+first_programs=(cmd)
+file -b "$TUNZO" | grep -q '^PE32 ' && first_programs+=('C:\windows\syswow64\cmd.exe')
 
 work=$(mktemp -d /tmp/tunzo-win32-e2e.XXXXXX)
 if [ -z "${WINEPREFIX:-}" ]; then
@@ -35,7 +44,7 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   started=$(date +%s%N)
   # Wine's first program of a session sets up its desktop (and puts the
   # pointer in the middle of the screen): have that done before the case.
-  wine_run cmd /c exit >/dev/null 2>&1
+  for program in "${first_programs[@]}"; do wine_run "$program" /c exit >/dev/null 2>&1; done
   (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1
   status=$?
   stop_wine
