@@ -140,7 +140,7 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
 }
 
 case_unattended_run_without_script_reports_file_not_found() {
-  xdotool mousemove 5 6
+  wine_run "$HELPERS/window_probe.exe" cursor 5 6
   expect_eq "$(pointer_location)" "5 6" "pointer before the run"
   run_unattended_expecting_box
   expect_unattended_report EInOutError "File not found." "OpenScriptFile"

@@ -43,7 +43,10 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   start_display || { echo "FAIL ${name#case_}: no X display"; failed=$((failed + 1)); continue; }
   started=$(date +%s%N)
   # Wine's first program of a session sets up its desktop (and puts the
-  # pointer in the middle of the screen): have that done before the case.
+  # pointer in the middle of the screen): have that done before the case,
+  # and keep the session (its server and desktop) until the case ends, which
+  # would otherwise begin anew, pointer and all, whenever no program is left.
+  "$WINESERVER" -p
   for program in "${first_programs[@]}"; do wine_run "$program" /c exit >/dev/null 2>&1; done
   (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1
   status=$?

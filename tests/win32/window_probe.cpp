@@ -20,7 +20,13 @@
 //              entry does
 //   close      (visible) asks the window to close (WM_CLOSE), as its close
 //              box does
-// Exit code 0, 3 when no such window turned up, 4 for a bad control index.
+//   cursor X Y puts the pointer on screen point (X, Y) through the system,
+//              needing no window: Wine then knows where the pointer is,
+//              which it does not after xdotool moved it, and puts it back
+//              there rather than where it last saw it
+// Exit code 0, 3 when no such window turned up, 4 for a bad control index,
+// 5 when the pointer could not be moved.
+#include <cstdlib>
 #include <vector>
 
 #include "helper_util.h"
@@ -114,6 +120,9 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   helper::BinaryStandardOutput();
   const std::string command = argv[1];
+  if (command == "cursor" && argc > 3) {
+    return ::SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : 5;
+  }
   const HWND window = FindMainWindow(command != "state" && command != "restore");
   if (window == nullptr) return 3;
   if (command == "frame") {
