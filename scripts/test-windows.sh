@@ -76,20 +76,21 @@ record "32-bit programs run here (qemu user-mode emulation)" $emulation "$work/e
 start_display
 create_wine_prefix "$work/prefix" >"$work/prefix.log" 2>&1
 record "fresh Wine prefix" $? "$work/prefix.log"
-run_unit_tests() {  # run_unit_tests ARCH [GTEST ARGUMENTS]
-  local arch=$1 status
-  shift
+run_unit_tests() {  # run_unit_tests ARCH NOTE [GTEST ARGUMENTS]
+  local arch=$1 note=$2 status
+  shift 2
   wine_run build/mingw-$arch/tests/unit/tunzo_unit_tests.exe "$@" >"$work/unit-$arch.log" 2>&1
   status=$?
-  record "$arch unit tests under Wine ($(grep -oE '[0-9]+ tests? from [0-9]+ test suites? ran' "$work/unit-$arch.log"))" \
+  record "$arch unit tests under Wine$note ($(grep -oE '[0-9]+ tests? from [0-9]+ test suites? ran' "$work/unit-$arch.log"))" \
     $status "$work/unit-$arch.log"
 }
-run_unit_tests x86_64
+run_unit_tests x86_64 ""
 # Under the emulator a 32-bit Wine process gets only about 100 MB of address
 # space (Windows gives it 2 GB), less than this test needs to build its
 # 37 MB script and the copies made on the way: it runs in the x86_64 build
 # only.
-[ $emulation -eq 0 ] && run_unit_tests i686 --gtest_filter=-RunScriptTest.HugeLinesRunAsTheirTextSays
+[ $emulation -eq 0 ] && run_unit_tests i686 ", emulated, all but the 37 MB script" \
+  --gtest_filter=-RunScriptTest.HugeLinesRunAsTheirTextSays
 stop_wine
 stop_display
 

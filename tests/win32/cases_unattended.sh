@@ -140,11 +140,14 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
 }
 
 case_unattended_run_without_script_reports_file_not_found() {
-  wine_run "$HELPERS/window_probe.exe" cursor 5 6
-  expect_eq "$(pointer_location)" "5 6" "pointer before the run"
+  # Wine itself may put the pointer back in the middle of the screen, where
+  # its desktop first set it, when a box first shows; the pointer starts
+  # there (as Wine knows), so a move only the program makes stands out.
+  wine_run "$HELPERS/window_probe.exe" cursor 640 512
+  expect_eq "$(pointer_location)" "640 512" "pointer before the run"
   run_unattended_expecting_box
   expect_unattended_report EInOutError "File not found." "OpenScriptFile"
-  expect_eq "$(pointer_location)" "5 6" "pointer (must not move)"
+  expect_eq "$(pointer_location)" "640 512" "pointer (must not move)"
 }
 
 case_unattended_run_reports_the_y_text_of_a_bad_point() {

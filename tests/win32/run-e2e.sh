@@ -22,10 +22,12 @@ pattern=${2:-.}
 TUNZO=$build_dir/src/platform/win32/Tunzo.exe
 HELPERS=$(cd "${HELPERS_DIR:-$build_dir/tests/win32}" && pwd)
 export TUNZO HELPERS
-# A 32-bit program's first start in a session sets up the desktop for Wine's
-# 32-bit half and centres the pointer again, like the first program does.
-first_programs=(cmd)
-file -b "$TUNZO" | grep -q '^PE32 ' && first_programs+=('C:\windows\syswow64\cmd.exe')
+# The first window of a Wine session sets up its desktop and puts the pointer
+# in the middle of the screen; so does the first of a 32-bit program. Before
+# each case a probe of each kind makes one, so that no move of the pointer
+# the case makes or expects is undone.
+first_windows=("$HELPERS/window_probe.exe")
+[ "$build_dir/tests/win32" -ef "$HELPERS" ] || first_windows+=("$build_dir/tests/win32/window_probe.exe")
 
 work=$(mktemp -d /tmp/tunzo-win32-e2e.XXXXXX)
 if [ -z "${WINEPREFIX:-}" ]; then
@@ -42,12 +44,10 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   mkdir -p "$case_dir"
   start_display || { echo "FAIL ${name#case_}: no X display"; failed=$((failed + 1)); continue; }
   started=$(date +%s%N)
-  # Wine's first program of a session sets up its desktop (and puts the
-  # pointer in the middle of the screen): have that done before the case,
-  # and keep the session (its server and desktop) until the case ends, which
+  # One Wine session (its server and desktop) for the whole case, which
   # would otherwise begin anew, pointer and all, whenever no program is left.
   "$WINESERVER" -p
-  for program in "${first_programs[@]}"; do wine_run "$program" /c exit >/dev/null 2>&1; done
+  for probe in "${first_windows[@]}"; do wine_run "$probe" session >/dev/null 2>&1; done
   (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1
   status=$?
   stop_wine

@@ -20,12 +20,15 @@
 //              entry does
 //   close      (visible) asks the window to close (WM_CLOSE), as its close
 //              box does
+//   session    creates and destroys a hidden window, needing no main
+//              window: the first window of a Wine session sets up its
+//              desktop, which puts the pointer in the middle of the screen
 //   cursor X Y puts the pointer on screen point (X, Y) through the system,
 //              needing no window: Wine then knows where the pointer is,
 //              which it does not after xdotool moved it, and puts it back
 //              there rather than where it last saw it
 // Exit code 0, 3 when no such window turned up, 4 for a bad control index,
-// 5 when the pointer could not be moved.
+// 5 when the window could not be made or the pointer not be moved.
 #include <cstdlib>
 #include <vector>
 
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   helper::BinaryStandardOutput();
   const std::string command = argv[1];
+  if (command == "session") {
+    const HWND window = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return window != nullptr && ::DestroyWindow(window) ? 0 : 5;
+  }
   if (command == "cursor" && argc > 3) {
     return ::SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : 5;
   }
