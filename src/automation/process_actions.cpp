@@ -1,18 +1,15 @@
 #include "automation/process_actions.h"
 
+#include <optional>
 #include <string>
-
-#include "core/integer_text.h"
 
 namespace tunzo {
 
-void Launch(Desktop& desktop, std::string_view command_line) {
-  // The system takes the command line as a C string: it ends at a byte 0.
-  const std::string line(UpToFirstNul(command_line));
-  const std::string folder = desktop.LaunchFolder(line);
-  if (!folder.empty()) desktop.SetCurrentDirectory(folder);
-  if (line.empty()) return;
-  desktop.StartProgram(line);
+void Launch(Desktop& desktop, const LaunchLine& command_line) {
+  const std::optional<std::string> folder = command_line.Folder();
+  if (folder && !folder->empty()) desktop.SetCurrentDirectory(*folder);
+  const std::optional<std::string> program = command_line.Program();
+  if (program && !program->empty()) desktop.StartProgram(*program);
 }
 
 void Wait(Desktop& desktop, std::int32_t milliseconds) {

@@ -2,7 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+
+#include "core/launch_folder.h"
 
 #include "platform/platform.h"
 
@@ -10,8 +11,8 @@ namespace tunzo {
 
 // Enters the command line's folder (a failure leaves the current directory
 // unchanged, and it is never restored), then starts the command line. An
-// empty command line starts nothing.
-void Launch(Desktop& desktop, std::string_view command_line);
+// empty command line starts nothing, nor does one too long for any system.
+void Launch(Desktop& desktop, const LaunchLine& command_line);
 
 // Waits the delay in milliseconds. A negative delay does not wait at all.
 void Wait(Desktop& desktop, std::int32_t milliseconds);

@@ -14,8 +14,9 @@ constexpr const char* kScriptFileName = "TUNZO2.CFG";
 
 // Longer than any command line a system starts: Windows takes 32767
 // characters, Linux 6 MiB of arguments (only blanks between arguments, which
-// are not passed on, could pad a startable line beyond this). A longer line
-// is passed over without being held, like a launch that fails.
+// are not passed on, could pad a startable line beyond this), and longer
+// than any folder a system enters. A longer line is not held: it starts
+// nothing, though its folder (or the part before a byte 0) may still count.
 constexpr std::size_t kMaxCommandLineLength = 8 << 20;
 
 // The roles of the script's lines, in order; a click takes two lines (X, Y).
@@ -52,9 +53,12 @@ void TForm1::RunScript() {
       case Step::kTitle:
         script.SkipLine();  // the title of a window: read and passed over
         break;
-      case Step::kLaunch:
-        if (const auto command_line = script.ReadLineUpTo(kMaxCommandLineLength)) Launch(desktop_, *command_line);
+      case Step::kLaunch: {
+        LaunchLine command_line(desktop_.LaunchFolderRules(), kMaxCommandLineLength);
+        script.ReadLinePieces([&command_line](std::string_view piece) { command_line.Append(piece); });
+        Launch(desktop_, command_line);
         break;
+      }
       case Step::kClick: {
         const PiecewiseIntegerText x_text = ReadIntegerLine(script);
         const PiecewiseIntegerText y_text = ReadIntegerLine(script);

@@ -12,6 +12,7 @@
 
 #include "core/form_layout.h"
 #include "core/geometry.h"
+#include "core/launch_folder.h"
 #include "core/script_reader.h"
 
 namespace tunzo {
@@ -31,9 +32,9 @@ class Desktop {
   // Hides (false) or shows (true) the pointer once; calls in pairs balance.
   virtual void ShowCursor(bool show) = 0;
 
-  // The folder a command line's program is started in, by this platform's
-  // folder separators.
-  virtual std::string LaunchFolder(std::string_view command_line) const = 0;
+  // How this platform finds the folder a command line's program is started
+  // in: its folder separators and double-byte lead bytes.
+  virtual FolderRules LaunchFolderRules() const = 0;
   // Makes folder the current directory; a failure leaves it as it was.
   virtual void SetCurrentDirectory(const std::string& folder) = 0;
   // Starts a command line, showing its window normally; a failure is

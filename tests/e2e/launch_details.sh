@@ -34,6 +34,35 @@ expect_eq "the wait lasted its whole delay although a child ended during it" yes
 for _ in $(seq 50); do [ -s "$WORK/run/cwd file.txt" ] && break; sleep 0.1; done
 expect_eq "quoted program started, in the unchanged directory" "$WORK/run" "$(cat "$WORK/run/cwd file.txt" 2>/dev/null)"
 
+# The folder is read up to its first byte 0 after it was found over the whole
+# line: "d1/true<0>/x/" tries the folder d1/true (a file: the directory stays),
+# not d1/. A line too long to start still has its folder entered. Line 11
+# reports where the run stands then.
+mkdir -p "$WORK/d1" "$WORK/d2"
+printf '#!/bin/sh\n' >"$WORK/d1/true"  # a file, not a folder
+cwd_report="\"$WORK/my tools/write cwd\" cwd-after.txt"
+{
+  printf '0\r\n\r\n%s/d1/true\0/x/\r\n' "$WORK"
+  printf '0\r\n%.0s' 1 2 3 4 5 6 7
+  printf '%s\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$cwd_report"
+} >TUNZO2.CFG
+timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || fail "folder before a byte 0: exit code $?"
+for _ in $(seq 50); do [ -s "$WORK/run/cwd-after.txt" ] && break; sleep 0.1; done
+expect_eq "folder cut at its byte 0 cannot be entered: the directory stays" "$WORK/run" \
+  "$(cat "$WORK/run/cwd-after.txt" 2>/dev/null || echo "not in run/; d1/ has: $(ls "$WORK/d1")")"
+{
+  printf '0\r\n\r\n%s/d2/' "$WORK"
+  head -c $((9 << 20)) /dev/zero | tr '\0' ' '
+  printf 'x\r\n'
+  printf '0\r\n%.0s' 1 2 3 4 5 6 7
+  printf '%s\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$cwd_report"
+} >TUNZO2.CFG
+timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || fail "over-long command line: exit code $?"
+for _ in $(seq 50); do [ -s "$WORK/d2/cwd-after.txt" ] && break; sleep 0.1; done
+expect_eq "the folder of a command line too long to start is entered" "$WORK/d2" \
+  "$(cat "$WORK/d2/cwd-after.txt" 2>/dev/null)"
+cd "$WORK/run"
+
 # Programs that cannot be started are passed over; the run goes on.
 cp "$WORK/missing.CFG" TUNZO2.CFG
 status=0

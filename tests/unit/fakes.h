@@ -66,9 +66,7 @@ class RecordingDesktop : public Desktop {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");
   }
-  std::string LaunchFolder(std::string_view line) const override {
-    return std::string(line.substr(0, line.find_last_of('/') + 1));
-  }
+  FolderRules LaunchFolderRules() const override { return {"/"}; }
   void SetCurrentDirectory(const std::string& folder) override { Log("chdir " + folder); }
   void StartProgram(const std::string& line) override { Log("start " + line); }
   void Sleep(std::int32_t ms) override { Log("sleep " + std::to_string(ms)); }

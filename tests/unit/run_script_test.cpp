@@ -108,7 +108,7 @@ TEST_F(RunScriptTest, ErrorsStopAtTheirStepAndLeaveEarlierStepsDone) {
 
 // Lines of any length pass through in bounded memory: numbers are parsed as
 // they are read, a title is passed over, and a command line longer than any
-// system starts is passed over like a launch that fails.
+// system starts starts nothing, though its folder is entered.
 TEST_F(RunScriptTest, HugeLinesRunAsTheirTextSays) {
   const std::string huge_blanks(9 << 20, ' ');
   const std::string script = huge_blanks + "500\n" +         // line 1: blanks, then 500
@@ -116,7 +116,7 @@ TEST_F(RunScriptTest, HugeLinesRunAsTheirTextSays) {
                              "/tmp/" + huge_blanks + "x\n" +  // line 3: over-long command line
                              "0\n" + huge_blanks + "7\n";    // lines 4, 5
   EXPECT_EQ(Run(script), "'' is not a valid integer value");  // line 6 is missing
-  EXPECT_EQ(log, (CallLog{"open TUNZO2.CFG", "sleep 500"}));
+  EXPECT_EQ(log, (CallLog{"open TUNZO2.CFG", "sleep 500", "chdir /tmp/"}));
 }
 
 TEST_F(RunScriptTest, MissingFileStopsBeforeAnyStep) {

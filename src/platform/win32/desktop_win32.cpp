@@ -24,9 +24,7 @@ void DesktopWin32::LeftButtonUp() { SendLeftButton(MOUSEEVENTF_LEFTUP); }
 
 void DesktopWin32::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 
-std::string DesktopWin32::LaunchFolder(std::string_view command_line) const {
-  return std::string(tunzo::LaunchFolder(command_line, "\\:", &IsLeadByteOfSystemCodePage));
-}
+FolderRules DesktopWin32::LaunchFolderRules() const { return {"\\:", &IsLeadByteOfSystemCodePage}; }
 
 void DesktopWin32::SetCurrentDirectory(const std::string& folder) { ::SetCurrentDirectoryA(folder.c_str()); }
 

@@ -17,7 +17,7 @@ class DesktopWin32 : public Desktop {
   void ShowCursor(bool show) override;
   // Up to the last "\" or ":", passing over the trail bytes of double-byte
   // characters of the system's code page.
-  std::string LaunchFolder(std::string_view command_line) const override;
+  FolderRules LaunchFolderRules() const override;
   void SetCurrentDirectory(const std::string& folder) override;
   void StartProgram(const std::string& command_line) override;
   void Sleep(std::int32_t milliseconds) override;

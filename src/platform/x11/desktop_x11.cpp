@@ -12,7 +12,6 @@
 
 #include "core/command_line.h"
 #include "core/geometry.h"
-#include "core/launch_folder.h"
 #include "platform/x11/posix_script_file.h"
 
 extern char** environ;
@@ -84,10 +83,6 @@ void DesktopX11::ShowCursor(bool show) {
     XFixesHideCursor(display_, root);
   }
   XFlush(display_);
-}
-
-std::string DesktopX11::LaunchFolder(std::string_view command_line) const {
-  return std::string(tunzo::LaunchFolder(command_line, "/"));
 }
 
 void DesktopX11::SetCurrentDirectory(const std::string& folder) {

@@ -23,7 +23,7 @@ class DesktopX11 : public Desktop {
   void ShowCursor(bool show) override;
 
   // Up to and including the last "/".
-  std::string LaunchFolder(std::string_view command_line) const override;
+  FolderRules LaunchFolderRules() const override { return {"/"}; }
   void SetCurrentDirectory(const std::string& folder) override;
   // Splits the line into arguments (blanks, double quotes grouping) and
   // starts it without a shell, in a session of its own.
