@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,7 @@ class RecordingDesktop : public Desktop {
   std::optional<std::size_t> fail_read_at;
   std::shared_ptr<bool> script_open = std::make_shared<bool>(false);
   int cursor_display_count = 0;
+  std::function<void()> on_sleep;  // what happens meanwhile on the desktop
 
   void SetCursorPos(ScreenPoint p) override { Log("move " + std::to_string(p.x) + "," + std::to_string(p.y)); }
   void LeftButtonDown() override { Log("down"); }
@@ -69,7 +71,10 @@ class RecordingDesktop : public Desktop {
   FolderRules LaunchFolderRules() const override { return {"/"}; }
   void SetCurrentDirectory(const std::string& folder) override { Log("chdir " + folder); }
   void StartProgram(const std::string& line) override { Log("start " + line); }
-  void Sleep(std::int32_t ms) override { Log("sleep " + std::to_string(ms)); }
+  void Sleep(std::int32_t ms) override {
+    Log("sleep " + std::to_string(ms));
+    if (on_sleep) on_sleep();
+  }
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
     Log("open " + name);
     if (!script) RaiseInOutError(2);

@@ -30,16 +30,17 @@ TEST_F(FormHandlersTest, NudgesWrapAndThePointerFollows) {
     const char* field;
     const char* before;
     const char* after;
+    const char* move;  // the screen point the pointer goes to
   } cases[] = {
-      {"Button2", "Edit1", "300", "310"},
-      {"Button1", "Edit1", " 12", "2"},
-      {"Button2", "Edit1", "$10", "26"},
-      {"Button1", "Edit1", "-5", "-15"},
-      {"Button2", "Edit1", "2147483647", "-2147483639"},
-      {"Button1", "Edit1", "-2147483648", "2147483638"},
-      {"Button3", "Edit2", "400", "410"},
-      {"Button4", "Edit2", "400", "390"},
-      {"Button4", "Edit2", "0x0A", "0"},
+      {"Button2", "Edit1", "300", "310", "move 747,587"},
+      {"Button1", "Edit1", " 12", "2", "move 439,587"},
+      {"Button2", "Edit1", "$10", "26", "move 463,587"},
+      {"Button1", "Edit1", "-5", "-15", "move 422,587"},
+      {"Button2", "Edit1", "2147483647", "-2147483639", "move -2147483202,587"},
+      {"Button1", "Edit1", "-2147483648", "2147483638", "move -2147483221,587"},  // 2147484075 wrapped
+      {"Button3", "Edit2", "400", "410", "move 737,597"},
+      {"Button4", "Edit2", "400", "390", "move 737,577"},
+      {"Button4", "Edit2", "0x0A", "0", "move 737,187"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.control) + " " + c.before);
@@ -48,9 +49,7 @@ TEST_F(FormHandlersTest, NudgesWrapAndThePointerFollows) {
     log.clear();
     EXPECT_EQ(ClickAndReport(c.control), "");
     EXPECT_EQ(window.texts[c.field], c.after);
-    const std::int32_t x = std::stoi(window.texts["Edit1"]), y = std::stoi(window.texts["Edit2"]);
-    const std::string move = "move " + std::to_string(WrappingAdd(x, 437)) + "," + std::to_string(WrappingAdd(y, 187));
-    EXPECT_EQ(log, (CallLog{move, "hide cursor", "show cursor"}));
+    EXPECT_EQ(log, (CallLog{c.move, "hide cursor", "show cursor"}));
   }
   EXPECT_EQ(desktop.cursor_display_count, 0);
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "ui/Unit1.h"
 
 namespace tunzo {
@@ -15,32 +18,39 @@ TEST(LayoutScale, FontHeightFollowsTheResolution) {
   for (const auto& c : cases) EXPECT_EQ(ScaledFontHeight(Form1Layout(), c.dpi), c.font_height) << c.dpi;
 }
 
+// Text heights a Windows system reports for the scaled font at 96, 120 and
+// 192 dpi; every rectangle as it must come out, in the layout's order.
 TEST(LayoutScale, ClientAreaAndControlsFollowTheTextHeight) {
-  // Text heights a Windows system reports for the scaled font at 96, 120,
-  // 144 and 192 dpi.
+  using Rects = std::vector<std::tuple<std::string_view, int, int, int, int>>;
   const struct {
     int text_height;
     int client_width, client_height;
-    ControlRect bitbtn1;  // designed at 268, 8, 75 x 25
-    ControlRect edit2;    // designed at 192, 132, 121 x 21
+    Rects controls;
   } cases[] = {
-      {13, 455, 189, {"BitBtn1", 268, 8, 75, 25}, {"Edit2", 192, 132, 121, 21}},
-      {16, 560, 233, {"BitBtn1", 330, 10, 92, 31}, {"Edit2", 236, 162, 149, 26}},
-      {20, 700, 291, {"BitBtn1", 412, 12, 115, 38}, {"Edit2", 295, 203, 186, 32}},
-      {26, 910, 378, {"BitBtn1", 536, 16, 150, 50}, {"Edit2", 384, 264, 242, 42}},
+      {13, 455, 189,
+       {{"BitBtn1", 268, 8, 75, 25}, {"BitBtn2", 24, 72, 75, 25}, {"Edit1", 192, 72, 121, 21},
+        {"Edit2", 192, 132, 121, 21}, {"BitBtn3", 24, 19, 75, 25}, {"Button1", 316, 71, 45, 25},
+        {"Button2", 364, 71, 45, 25}, {"Button3", 316, 143, 45, 25}, {"Button4", 316, 119, 45, 25}}},
+      {16, 560, 233,
+       {{"BitBtn1", 330, 10, 92, 31}, {"BitBtn2", 30, 89, 92, 31}, {"Edit1", 236, 89, 149, 26},
+        {"Edit2", 236, 162, 149, 26}, {"BitBtn3", 30, 23, 92, 31}, {"Button1", 389, 87, 55, 31},
+        {"Button2", 448, 87, 55, 31}, {"Button3", 389, 176, 55, 31}, {"Button4", 389, 146, 55, 31}}},
+      {20, 700, 291, {{"BitBtn1", 412, 12, 115, 38}, {"BitBtn2", 37, 111, 115, 38}, {"Edit1", 295, 111, 186, 32},
+                      {"Edit2", 295, 203, 186, 32}, {"BitBtn3", 37, 29, 115, 38}, {"Button1", 486, 109, 69, 38},
+                      {"Button2", 560, 109, 69, 38}, {"Button3", 486, 220, 69, 38}, {"Button4", 486, 183, 69, 38}}},
+      {26, 910, 378,
+       {{"BitBtn1", 536, 16, 150, 50}, {"BitBtn2", 48, 144, 150, 50}, {"Edit1", 384, 144, 242, 42},
+        {"Edit2", 384, 264, 242, 42}, {"BitBtn3", 48, 38, 150, 50}, {"Button1", 632, 142, 90, 50},
+        {"Button2", 728, 142, 90, 50}, {"Button3", 632, 286, 90, 50}, {"Button4", 632, 238, 90, 50}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text_height);
     const ScaledForm form = ScaleForm(Form1Layout(), c.text_height);
     EXPECT_EQ(form.client_width, c.client_width);
     EXPECT_EQ(form.client_height, c.client_height);
-    ASSERT_EQ(form.controls.size(), 9u);
-    const ControlRect& b = form.controls[0];
-    const ControlRect& e = form.controls[3];
-    EXPECT_EQ(std::tie(b.name, b.left, b.top, b.width, b.height),
-              std::tie(c.bitbtn1.name, c.bitbtn1.left, c.bitbtn1.top, c.bitbtn1.width, c.bitbtn1.height));
-    EXPECT_EQ(std::tie(e.name, e.left, e.top, e.width, e.height),
-              std::tie(c.edit2.name, c.edit2.left, c.edit2.top, c.edit2.width, c.edit2.height));
+    Rects controls;
+    for (const ControlRect& r : form.controls) controls.emplace_back(r.name, r.left, r.top, r.width, r.height);
+    EXPECT_EQ(controls, c.controls);
   }
 }
 

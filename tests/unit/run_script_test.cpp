@@ -138,11 +138,10 @@ TEST_F(RunScriptTest, ReadFailureRaisesAtThatReadAndClosesTheFile) {
 }
 
 TEST_F(RunScriptTest, PointsFollowTheWindowAtTheMomentOfEachMove) {
-  EXPECT_EQ(Run("0\n\n\n0\n0\n0\n"), "'' is not a valid integer value");
-  window.origin = {-10, 5};
-  log.clear();
-  form.MoveCursor(0, 0);
-  EXPECT_EQ(log, CallLog{"move -10,5"});
+  desktop.on_sleep = [this] { window.origin = {-10, 5}; };  // dragged during the wait
+  EXPECT_EQ(Run("0\n\n\n0\n1\n2\n50\n1\n2\n"), "'' is not a valid integer value");
+  EXPECT_EQ(log, (CallLog{"open TUNZO2.CFG", "move 438,189", "down", "up",  //
+                          "sleep 50", "move -9,7", "down", "up"}));
 }
 
 }  // namespace

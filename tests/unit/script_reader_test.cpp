@@ -52,12 +52,16 @@ TEST(ScriptLineReader, LongLineAcrossManyChunks) {
   EXPECT_EQ(ReadLines(long_line + "\r\nend", 3, 4096), (Lines{long_line, "end", ""}));
 }
 
-TEST(ScriptLineReader, ReadsOnlyAsFarAsAsked) {
-  auto source = std::make_unique<StringSource>("first\nsecond\nthird\n");
+// The reader buffers 64 KiB ahead and no more: a fault further on in the file
+// shows only when a line that reaches it is read.
+TEST(ScriptLineReader, ReadsAheadOneBufferAtMost) {
+  auto source = std::make_unique<StringSource>("first\n" + std::string(70'000, 'x') + "\nthird\n");
   StringSource* raw = source.get();
-  ScriptLineReader reader(std::move(source), 1);
-  reader.ReadLine();
-  EXPECT_EQ(raw->BytesRead(), 6u);  // "first\n", not a byte more
+  source->FailAt(65'536, 5);
+  ScriptLineReader reader(std::move(source));
+  EXPECT_EQ(reader.ReadLine(), "first");
+  EXPECT_EQ(raw->BytesRead(), 65'536u);
+  EXPECT_THROW(reader.ReadLine(), EInOutError);
 }
 
 TEST(ScriptLineReader, LinesTooLongToHoldArePassedOver) {
