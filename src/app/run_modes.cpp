@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/reports.h"
+#include "core/run_stage.h"
 #include "ui/Unit1.h"
 
 namespace tunzo {
@@ -26,23 +27,29 @@ int RunUnattended(Shell& shell, TForm1& form, FormWindow& window) {
   try {
     form.RunScript();
   } catch (const std::exception& error) {
+    SetStage("while the run's error box was shown");
     shell.ShowUnattendedErrorBox(ReportFor(shell, error));
     return 1;
   }
+  SetStage("after the run's last step");
   return 0;
 }
 
 int RunInteractive(Shell& shell, TForm1& form, FormWindow& window) {
   const std::string title = ApplicationTitle(shell.ProgramFileName());
+  SetStage("while the window was shown");
   shell.RunEventLoop(window, title, [&](std::string_view control) {
     // An error ends the command, not the program: it is reported and the
     // window goes on. What the handler did before the error stays done.
     try {
       form.Click(control);
     } catch (const std::exception& error) {
+      const StageScope stage;
+      SetStage("while an error box was shown");
       shell.ShowInteractiveErrorBox(window, title, WithFullStop(error.what()));
     }
   });
+  SetStage("after the window was closed");
   return 0;
 }
 

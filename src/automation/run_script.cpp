@@ -4,6 +4,7 @@
 
 #include "automation/process_actions.h"
 #include "core/integer_text.h"
+#include "core/run_stage.h"
 #include "core/script_reader.h"
 #include "ui/Unit1.h"
 
@@ -28,6 +29,16 @@ constexpr std::array kScriptSteps{
     Step::kClick,
 };
 
+const char* StepName(Step step) {
+  switch (step) {
+    case Step::kWait: return "a wait";
+    case Step::kTitle: return "the window title";
+    case Step::kLaunch: return "a launch";
+    case Step::kClick: return "a click";
+  }
+  return "";
+}
+
 // A delay, X or Y line, parsed as it is read: a line of any length takes
 // bounded memory.
 PiecewiseIntegerText ReadIntegerLine(ScriptLineReader& script) {
@@ -41,11 +52,17 @@ PiecewiseIntegerText ReadIntegerLine(ScriptLineReader& script) {
 void TForm1::RunScript() {
   // The file is opened afresh in the current directory, which an earlier
   // launch may have changed; it stays open (readers only) until the run ends.
+  const StageScope stage;
+  SetStage("while opening " + std::string(kScriptFileName));
   ScriptLineReader script(desktop_.OpenScriptFile(kScriptFileName));
 
   // Each step reads its lines only when it comes, and is carried out before
   // the next line is read.
+  int line = 1;
   for (const Step step : kScriptSteps) {
+    const int lines = step == Step::kClick ? 2 : 1;
+    SetStage(ScriptStepStage(kScriptFileName, line, line + lines - 1, StepName(step)));
+    line += lines;
     switch (step) {
       case Step::kWait:
         Wait(desktop_, ReadIntegerLine(script).ToInt());

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "core/run_stage.h"
 #include "fakes.h"
 #include "ui/Unit1.h"
 
@@ -66,6 +68,18 @@ TEST_F(RunScriptTest, PerformsEveryStepInOrder) {
   EXPECT_EQ(Run(kFullScript), "");
   EXPECT_EQ(log, kFullRun);
   EXPECT_FALSE(*desktop.script_open);
+}
+
+// A report written when the display goes away names the step the run was at.
+TEST_F(RunScriptTest, KeepsTheStageItIsAt) {
+  SetStage("while the window was shown");
+  std::vector<std::string> stages;
+  desktop.on_sleep = [&] { stages.push_back(CurrentStage()); };
+  EXPECT_EQ(Run(kFullScript), "");
+  EXPECT_EQ(stages, (std::vector<std::string>{"at line 1 of TUNZO2.CFG (a wait)", "at line 4 of TUNZO2.CFG (a wait)",
+                                              "at line 7 of TUNZO2.CFG (a wait)", "at line 10 of TUNZO2.CFG (a wait)"}));
+  EXPECT_EQ(CurrentStage(), "while the window was shown");
+  EXPECT_EQ(ScriptStepStage("TUNZO2.CFG", 16, 17, "a click"), "at lines 16 and 17 of TUNZO2.CFG (a click)");
 }
 
 TEST_F(RunScriptTest, SixteenLinesRunUpToTheMissingY) {

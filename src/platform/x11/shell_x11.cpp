@@ -11,6 +11,7 @@
 #include "platform/x11/error_box_fltk.h"
 #include "platform/x11/form_window_x11.h"
 #include "platform/x11/window_icon.h"
+#include "platform/x11/x11_connection.h"
 
 namespace tunzo {
 
@@ -22,6 +23,7 @@ void ShellX11::StartToolkit() {
   if (toolkit_started_) return;
   toolkit_started_ = true;
   fl_open_display(display_);
+  ReportLostDisplays();
   Fl::background(240, 240, 240);  // the button-face grey of the designed window
   InstallWindowIcon();
 }

@@ -12,7 +12,14 @@ struct DisplayCloser {
 };
 using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 
-// Opens the display named by $DISPLAY; null when there is none.
+// Opens the display named by $DISPLAY; null when there is none. Every
+// connection's loss is reported as ReportLostDisplays says.
 DisplayConnection OpenDisplayConnection();
+
+// From now on, when a connection to an X server breaks, the process writes
+// which display went away and where the program had got to on standard
+// error, and ends at once with exit code 1. Installed again after the
+// toolkit starts, which may set a handler of its own.
+void ReportLostDisplays();
 
 }  // namespace tunzo
