@@ -18,8 +18,9 @@ for first_argument in "" "/o" "-O"; do
 done
 
 # At 192 pixels per inch the window and its controls grow with the font,
-# about twice; the points of the fields do not scale. (A window that would
-# stick out of the screen is kept on it, so the origin is read back.)
+# about twice; the points of the fields do not scale. The window stands at
+# its designed place although it then sticks out of the 1280-pixel screen,
+# so a point found by hand is the point an unattended run clicks.
 command -v xrdb >/dev/null || { fail "xrdb is not installed"; finish; }
 echo "Xft.dpi: 192" | xrdb -nocpp -override
 timeout 60 "$TUNZO" &
@@ -29,6 +30,7 @@ read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '
 expect_eq "scaled client area is about twice the designed one" yes \
   "$([ "$width" -ge 840 ] && [ "$width" -le 930 ] && [ "$height" -ge 350 ] && [ "$height" -le 390 ] && echo yes || echo "no: ${width}x${height}")"
 read -r client_x client_y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+expect_eq "scaled window at its designed place, partly off the screen" "434 165" "$client_x $client_y"
 xdotool mousemove --sync "$client_x" "$client_y"
 xdotool windowfocus --sync "$window" key Tab space
 sleep 0.3

@@ -174,8 +174,14 @@ void FormWindowX11::Build(const std::string& title) {
 void FormWindowX11::RunUntilClosed(const std::string& title, const ClickHandler& on_click) {
   on_click_ = on_click;
   if (window_ == nullptr) Build(title);
+  const int designed_left = window_->x();
+  const int designed_top = window_->y();
   window_->show();
-  RestrictFrameToMoveAndClose(display_, fl_xid(window_.get()));
+  const Window shown = fl_xid(window_.get());
+  RestrictFrameToMoveAndClose(display_, shown);
+  // The toolkit moves a window that would stick out of the screen onto it;
+  // it belongs at its designed place all the same, where the points are.
+  XMoveWindow(display_, shown, designed_left, designed_top);
   // From here the shown window stands for the main window: the hidden one
   // would only be a second top-level window of the same program for tools
   // that list windows.
