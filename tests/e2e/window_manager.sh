@@ -4,6 +4,28 @@
 # window's client area is: a point found by hand lands on the same spot.
 source "$(dirname "$0")/lib.sh"
 command -v openbox >/dev/null || { echo "openbox is not installed"; exit 1; }
+
+# A window manager that reads the frame hints only when it is asked to map
+# the window sees move and close only (functions 0x24), a title, border and
+# menu without minimize or maximize boxes (decorations 0x1a), from the first
+# map on; and the window, scaled past the screen's edge, at its place.
+start_xvfb
+echo "Xft.dpi: 192" | xrdb -nocpp -override
+"$MAP_TIME_WM" >"$WORK/wm.log" &
+wm_pid=$!
+for _ in $(seq 100); do grep -q ready "$WORK/wm.log" && break; sleep 0.1; done
+timeout 60 "$TUNZO" &
+pid=$!
+window=$(wait_window '^Tunzo$') || fail "window not shown under the map-time window manager"
+expect_eq "frame hints read when the window is first mapped" "motif 3 24 1a" \
+  "$(grep "^map $(printf '0x%x' "${window:-0}") " "$WORK/wm.log" | head -n1 | cut -d' ' -f3-)"
+expect_eq "scaled window at its designed place" "434 165" \
+  "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
+"$CLOSE_WINDOW" "$window"
+wait "$pid" || true
+kill "$wm_pid" "$XVFB_PID"
+wait "$wm_pid" "$XVFB_PID" 2>/dev/null || true
+
 start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
 for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
@@ -20,6 +42,11 @@ read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed '
 read -r client_x client_y <<<"$client"
 expect_eq "frame extents reported" "yes" "$([ "$top" -gt 0 ] && echo yes)"
 expect_eq "outer corner at the designed place" "434 165" "$((client_x - left)) $((client_y - top))"
+# Openbox lets no frame hint take away minimizing (nor closing); it allows
+# what the fixed frame leaves: moving and closing, never resizing or maximizing.
+actions=$(xprop -id "$window" _NET_WM_ALLOWED_ACTIONS)
+expect_eq "the window manager allows moving and closing, not resizing or maximizing" "MOVE CLOSE" \
+  "$(for a in MOVE CLOSE RESIZE MAXIMIZE_HORZ MAXIMIZE_VERT; do grep -q "_NET_WM_ACTION_$a\b" <<<"$actions" && echo -n "$a "; done | xargs)"
 "$CLOSE_WINDOW" "$window"
 wait "$pid" || true
 

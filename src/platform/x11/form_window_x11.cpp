@@ -176,12 +176,19 @@ void FormWindowX11::RunUntilClosed(const std::string& title, const ClickHandler&
   if (window_ == nullptr) Build(title);
   const int designed_left = window_->x();
   const int designed_top = window_->y();
+  // The toolkit maps the window as it creates it, with frame hints of its
+  // own, after moving a window that would stick out of the screen onto it.
+  // While its connection holds the server, the window manager reads nothing
+  // of the window until the frame hints and the designed place (even partly
+  // off the screen) are set, so it never sees the toolkit's; showing asks
+  // nothing of any other client meanwhile.
+  XGrabServer(fl_display);
   window_->show();
   const Window shown = fl_xid(window_.get());
-  RestrictFrameToMoveAndClose(display_, shown);
-  // The toolkit moves a window that would stick out of the screen onto it;
-  // it belongs at its designed place all the same, where the points are.
-  XMoveWindow(display_, shown, designed_left, designed_top);
+  RestrictFrameToMoveAndClose(fl_display, shown);
+  XMoveWindow(fl_display, shown, designed_left, designed_top);
+  XUngrabServer(fl_display);
+  XFlush(fl_display);
   // From here the shown window stands for the main window: the hidden one
   // would only be a second top-level window of the same program for tools
   // that list windows.
