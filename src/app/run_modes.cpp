@@ -36,7 +36,7 @@ int RunUnattended(Shell& shell, TForm1& form, FormWindow& window) {
 }
 
 int RunInteractive(Shell& shell, TForm1& form, FormWindow& window) {
-  const std::string title = ApplicationTitle(shell.ProgramFileName());
+  const std::string title = ApplicationTitle(shell.ProgramFileName(), shell.FileNameTextRules());
   SetStage("while the window was shown");
   shell.RunEventLoop(window, title, [&](std::string_view control) {
     // An error ends the command, not the program: it is reported and the

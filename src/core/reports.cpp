@@ -1,6 +1,6 @@
 #include "core/reports.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cstdio>
 
 namespace tunzo {
@@ -22,17 +22,38 @@ std::string UnattendedReport(std::string_view kind, std::string_view module_name
   return text;
 }
 
-std::string ApplicationTitle(std::string_view program_file_name) {
-  std::string title(program_file_name.substr(0, program_file_name.find('.')));
-  for (std::size_t i = 1; i < title.size(); ++i) {
-    title[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(title[i])));
-  }
-  return title;
+namespace {
+
+std::size_t CharacterLength(std::string_view text, const TextRules& rules) {
+  if (rules.character_length == nullptr) return 1;
+  return std::clamp<std::size_t>(rules.character_length(text), 1, text.size());
 }
 
-std::string_view FileNameOf(std::string_view path) {
-  const std::size_t slash = path.find_last_of("/\\");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+std::string LowerCase(std::string_view text, const TextRules& rules) {
+  if (rules.lower_case != nullptr) return rules.lower_case(text);
+  std::string lower(text);
+  for (char& c : lower) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return lower;
+}
+
+}  // namespace
+
+std::string ApplicationTitle(std::string_view program_file_name, const TextRules& rules) {
+  // No byte of a multi-byte character is ever a ".".
+  const std::string_view name = program_file_name.substr(0, program_file_name.find('.'));
+  if (name.empty()) return {};
+  const std::size_t first = CharacterLength(name, rules);
+  return std::string(name.substr(0, first)) + LowerCase(name.substr(first), rules);
+}
+
+std::string_view FileNameOf(std::string_view path, const TextRules& rules) {
+  std::size_t name_start = 0;
+  for (std::size_t i = 0; i < path.size(); i += CharacterLength(path.substr(i), rules)) {
+    if (path[i] == '/' || path[i] == '\\') name_start = i + 1;
+  }
+  return path.substr(name_start);
 }
 
 }  // namespace tunzo

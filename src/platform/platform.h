@@ -13,6 +13,7 @@
 #include "core/form_layout.h"
 #include "core/geometry.h"
 #include "core/launch_folder.h"
+#include "core/reports.h"
 #include "core/script_reader.h"
 
 namespace tunzo {
@@ -80,6 +81,8 @@ class Shell {
   virtual void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) = 0;
   // The program file's name without its folder, with its extension.
   virtual std::string ProgramFileName() const = 0;
+  // How the system reads that name's characters and lowers their case.
+  virtual TextRules FileNameTextRules() const = 0;
   // A code address's offset from the load address of the module holding it.
   virtual std::uintptr_t ModuleOffset(const void* code_address) const = 0;
 };

@@ -17,6 +17,20 @@ for first_argument in "" "/o" "-O"; do
   expect_eq "[$first_argument] exit code after closing" 0 "$status"
 done
 
+# The title (the icon name, which taskbars show) is the file's name lowered
+# as the user's locale says, its first character as it is: "TÜNZO" gives
+# "Tünzo", with the Ü lowered too, and "ÜBER" keeps its first character whole.
+for row in "TÜNZO|Tünzo" "ÜBER.BIN|Über"; do
+  IFS='|' read -r file_name title <<<"$row"
+  cp "$TUNZO" "$WORK/$file_name"
+  LC_ALL=C.UTF-8 timeout 60 "$WORK/$file_name" &
+  pid=$!
+  window=$(wait_window '^Tunzo$') || { fail "[$file_name] window not shown"; continue; }
+  expect_eq "[$file_name] title" "_NET_WM_ICON_NAME(UTF8_STRING) = \"$title\"" "$(xprop -id "$window" _NET_WM_ICON_NAME)"
+  "$CLOSE_WINDOW" "$window"
+  wait "$pid" || true
+done
+
 # At 192 pixels per inch the window and its controls grow with the font,
 # about twice; the points of the fields do not scale. The window stands at
 # its designed place although it then sticks out of the 1280-pixel screen,

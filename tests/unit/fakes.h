@@ -134,6 +134,7 @@ class FakeShell : public Shell {
     log_.push_back("box [" + title + "] " + text);
   }
   std::string ProgramFileName() const override { return "TUNZO.EXE"; }
+  TextRules FileNameTextRules() const override { return {}; }
   std::uintptr_t ModuleOffset(const void*) const override { return 0x1234; }
 
  private:

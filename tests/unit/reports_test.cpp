@@ -49,6 +49,42 @@ TEST(Reports, ApplicationTitle) {
   EXPECT_EQ(FileNameOf("tunzo"), "tunzo");
 }
 
+// A double-byte code page in the manner of CP932: 0x81 to 0x9F lead a
+// two-byte character whose second byte may be "\\" (0x5C) or a letter; the
+// system lowers single-byte letters only.
+std::size_t DoubleByteLength(std::string_view text) {
+  const auto first = static_cast<unsigned char>(text[0]);
+  return first >= 0x81 && first <= 0x9F && text.size() >= 2 ? 2 : 1;
+}
+std::string DoubleByteLower(std::string_view text) {
+  std::string lower(text);
+  for (std::size_t i = 0; i < lower.size(); i += DoubleByteLength(std::string_view(lower).substr(i))) {
+    if (lower[i] >= 'A' && lower[i] <= 'Z') lower[i] = static_cast<char>(lower[i] + 32);
+  }
+  return lower;
+}
+
+TEST(Reports, FileNameAndTitleKeepDoubleByteCharactersWhole) {
+  const TextRules rules{DoubleByteLength, DoubleByteLower};
+  // "\x83\x5C" is one character (katakana "so"), not a folder's end.
+  EXPECT_EQ(FileNameOf("C:\\Tools\\\x83\x5C\x83\x74\x83\x67.exe", rules), "\x83\x5C\x83\x74\x83\x67.exe");
+  EXPECT_EQ(FileNameOf("C:\\\x83\x5C\\T.EXE", rules), "T.EXE");
+  EXPECT_EQ(ApplicationTitle("\x83\x41" "BC.EXE", rules), "\x83\x41" "bc");       // first character whole
+  EXPECT_EQ(ApplicationTitle("A\x83\x41\x83Z.EXE", rules), "A\x83\x41\x83Z");  // trail bytes not lowered
+}
+
+TEST(Reports, TitleLowerCasesAsTheSystemSays) {
+  // The system's rule, here one that knows a Latin-1 capital (0xDC, U-umlaut).
+  const TextRules rules{nullptr, [](std::string_view text) {
+                          std::string lower(text);
+                          for (char& c : lower) c = c == '\xDC' ? '\xFC' : (c >= 'A' && c <= 'Z' ? c + 32 : c);
+                          return lower;
+                        }};
+  EXPECT_EQ(ApplicationTitle("T\xDCNZO.EXE", rules), "T\xFCnzo");
+  EXPECT_EQ(ApplicationTitle("\xDC" "NZO.EXE", rules), "\xDC" "nzo");  // the first character stays as it is
+  EXPECT_EQ(ApplicationTitle("T\xDCNZO.EXE"), "T\xDCnzo");       // no rules: ASCII letters only
+}
+
 TEST(Reports, InOutMessagesAndPosixCodes) {
   const struct {
     int error_number;

@@ -219,6 +219,15 @@ case_bad_field_gives_the_error_box_and_the_window_goes_on() {
   close_window
 }
 
+case_title_is_lowered_by_the_ansi_code_page() {
+  # "TÜNZO.EXE" in Windows-1252 (byte 0xDC): the taskbar entry reads
+  # "Tünzo", the Ü lowered as the code page says, not left upper case.
+  cp "$TUNZO" "TÜNZO.EXE"
+  start_window "$PWD/TÜNZO.EXE"
+  expect_eq "$(probe state | grep -a -E '^owner=')" $'owner=T\xFCnzo' "taskbar entry"
+  close_window
+}
+
 case_start_requests_maximized_and_minimized() {
   local tunzo_path
   tunzo_path=$(windows_path "$TUNZO")

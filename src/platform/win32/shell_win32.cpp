@@ -9,6 +9,16 @@ namespace {
 // The shell only ever hands out windows of its own kind.
 FormWindowWin32& AsWin32(FormWindow& window) { return dynamic_cast<FormWindowWin32&>(window); }
 
+std::size_t AnsiCharacterLength(std::string_view text) {
+  return ::IsDBCSLeadByte(static_cast<BYTE>(text[0])) && text.size() >= 2 ? 2 : 1;
+}
+
+std::string AnsiLowerCase(std::string_view text) {
+  std::string lower(text);
+  if (!lower.empty()) ::CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
+  return lower;
+}
+
 }  // namespace
 
 std::unique_ptr<FormWindow> ShellWin32::CreateMainWindow(const FormLayout& layout) {
@@ -38,8 +48,10 @@ std::string ShellWin32::ProgramFileName() const {
     }
     path.resize(path.size() * 2);
   }
-  return std::string(FileNameOf(path));
+  return std::string(FileNameOf(path, FileNameTextRules()));
 }
+
+TextRules ShellWin32::FileNameTextRules() const { return {AnsiCharacterLength, AnsiLowerCase}; }
 
 std::uintptr_t ShellWin32::ModuleOffset(const void* code_address) const {
   HMODULE module = nullptr;

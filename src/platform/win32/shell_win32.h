@@ -20,6 +20,8 @@ class ShellWin32 : public Shell {
   void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) override;
   // From GetModuleFileNameA: "Tunzo.exe".
   std::string ProgramFileName() const override;
+  // The ANSI code page's: its lead bytes, and CharLowerBuffA.
+  TextRules FileNameTextRules() const override;
   // From the load address of the module holding code_address (this
   // executable: its runtime is linked in).
   std::uintptr_t ModuleOffset(const void* code_address) const override;

@@ -10,6 +10,7 @@
 #include "core/reports.h"
 #include "platform/x11/error_box_fltk.h"
 #include "platform/x11/form_window_x11.h"
+#include "platform/x11/user_locale_text.h"
 #include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
@@ -56,6 +57,8 @@ std::string ShellX11::ProgramFileName() const {
   if (length <= 0) return "tunzo";
   return std::string(FileNameOf(std::string_view(path, static_cast<std::size_t>(length))));
 }
+
+TextRules ShellX11::FileNameTextRules() const { return UserLocaleTextRules(); }
 
 std::uintptr_t ShellX11::ModuleOffset(const void* code_address) const {
   Dl_info info{};

@@ -20,6 +20,8 @@ class ShellX11 : public Shell {
   void ShowUnattendedErrorBox(const std::string& text) override;
   void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) override;
   std::string ProgramFileName() const override;
+  // The user's locale (UTF-8, typically).
+  TextRules FileNameTextRules() const override;
   std::uintptr_t ModuleOffset(const void* code_address) const override;
 
  private:
