@@ -228,6 +228,17 @@ case_title_is_lowered_by_the_ansi_code_page() {
   close_window
 }
 
+case_monitor_of_another_resolution_keeps_place_and_client_size() {
+  start_window
+  local before
+  before=$(grep -E '^(outer|client|origin)=' frame.txt)
+  probe dpichanged
+  expect_eq "$(probe frame | grep -E '^(outer|client|origin)=')" "$before" "frame after the resolution changed"
+  click_control $BUTTON2
+  eventually "$(screen_point 310 400)" "pointer after => on the other monitor" pointer_location
+  close_window
+}
+
 case_start_requests_maximized_and_minimized() {
   local tunzo_path
   tunzo_path=$(windows_path "$TUNZO")

@@ -27,6 +27,11 @@
 //              needing no window: Wine then knows where the pointer is,
 //              which it does not after xdotool moved it, and puts it back
 //              there rather than where it last saw it
+//   dpichanged (visible) what Windows does when the window is dragged onto
+//              a monitor of 144 pixels per inch: the frame is rescaled,
+//              which here grows the window by 20 x 30 pixels in place (so
+//              the client area changes), then WM_DPICHANGED suggests a rect
+//              of 1.5 times the size, 50 pixels down and to the right
 // Exit code 0, 3 when no such window turned up, 4 for a bad control index,
 // 5 when the window could not be made or the pointer not be moved.
 #include <cstdlib>
@@ -147,6 +152,14 @@ int main(int argc, char** argv) {
     PrintState(window);
   } else if (command == "restore") {
     ::PostMessageA(::GetWindow(window, GW_OWNER), WM_SYSCOMMAND, SC_RESTORE, 0);
+  } else if (command == "dpichanged") {
+    RECT outer;
+    ::GetWindowRect(window, &outer);
+    const int width = outer.right - outer.left + 20;
+    const int height = outer.bottom - outer.top + 30;
+    ::SetWindowPos(window, nullptr, outer.left, outer.top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT suggested{outer.left + 50, outer.top + 50, outer.left + 50 + width * 3 / 2, outer.top + 50 + height * 3 / 2};
+    ::SendMessageA(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
   } else if (command == "close") {
     ::PostMessageA(window, WM_CLOSE, 0, 0);
   } else {

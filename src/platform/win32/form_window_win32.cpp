@@ -192,6 +192,18 @@ void FormWindowWin32::Click(const Control& button) {
   }
 }
 
+void FormWindowWin32::KeepPlaceAndClientSize() {
+  RECT outer;
+  RECT client;
+  ::GetWindowRect(window_.Get(), &outer);
+  ::GetClientRect(window_.Get(), &client);
+  // The frame as it now is, whatever resolution it was drawn for.
+  const int frame_width = (outer.right - outer.left) - client.right;
+  const int frame_height = (outer.bottom - outer.top) - client.bottom;
+  ::SetWindowPos(window_.Get(), nullptr, outer.left, outer.top, scaled_.client_width + frame_width,
+                 scaled_.client_height + frame_height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 LRESULT CALLBACK FormWindowWin32::WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     // The object travels in CreateWindowEx's parameter; from here on every
@@ -228,6 +240,11 @@ LRESULT FormWindowWin32::HandleMessage(UINT message, WPARAM wparam, LPARAM lpara
       } else if (HIWORD(wparam) == 0 && focus_ != nullptr) {
         ::SetFocus(focus_);
       }
+      return 0;
+    case WM_DPICHANGED:
+      // Not the place and size the system suggests: points stay where they
+      // were found, on every monitor.
+      KeepPlaceAndClientSize();
       return 0;
     case WM_CLOSE:
       // Closing the main window ends the program; the window itself is

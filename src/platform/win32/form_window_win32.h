@@ -58,6 +58,10 @@ class FormWindowWin32 : public FormWindow {
   const Control* FindButton(int id) const;
   const Control* FindButton(HWND window) const;
   void Click(const Control& button);
+  // After the window moved to a monitor of another resolution: the system
+  // has rescaled the frame; the window keeps its top-left corner and the
+  // client area its size as created.
+  void KeepPlaceAndClientSize();
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
   LRESULT HandleMessage(UINT message, WPARAM wparam, LPARAM lparam);
