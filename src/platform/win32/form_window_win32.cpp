@@ -193,6 +193,8 @@ void FormWindowWin32::Click(const Control& button) {
 }
 
 void FormWindowWin32::KeepPlaceAndClientSize() {
+  // Maximized or minimized, the size is the system's to decide.
+  if (::IsZoomed(window_.Get()) || ::IsIconic(window_.Get())) return;
   RECT outer;
   RECT client;
   ::GetWindowRect(window_.Get(), &outer);
