@@ -36,31 +36,31 @@ expect_eq "quoted program started, in the unchanged directory" "$WORK/run" "$(ca
 
 # The folder is read up to its first byte 0 after it was found over the whole
 # line: "d1/true<0>/x/" tries the folder d1/true (a file: the directory stays),
-# not d1/. A line too long to start still has its folder entered. Line 11
-# reports where the run stands then.
+# not d1/. A line too long to start still has its folder entered.
 mkdir -p "$WORK/d1" "$WORK/d2"
 printf '#!/bin/sh\n' >"$WORK/d1/true"  # a file, not a folder
-cwd_report="\"$WORK/my tools/write cwd\" cwd-after.txt"
-{
-  printf '0\r\n\r\n%s/d1/true\0/x/\r\n' "$WORK"
-  printf '0\r\n%.0s' 1 2 3 4 5 6 7
-  printf '%s\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$cwd_report"
-} >TUNZO2.CFG
-timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || fail "folder before a byte 0: exit code $?"
-for _ in $(seq 50); do [ -s "$WORK/run/cwd-after.txt" ] && break; sleep 0.1; done
+
+# directory_after_launch: performs a script whose line 3 is standard input,
+# and whose line 11 starts a program (its folder cannot be entered) that
+# writes the current directory; prints that directory.
+directory_after_launch() {
+  rm -f "$WORK"/*/cwd-after.txt
+  {
+    printf '0\r\n\r\n'
+    cat
+    printf '\r\n'
+    printf '0\r\n%.0s' 1 2 3 4 5 6 7
+    printf '"%s/my tools/write cwd" cwd-after.txt\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$WORK"
+  } >TUNZO2.CFG
+  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || { echo "exit code $?"; return; }
+  for _ in $(seq 50); do compgen -G "$WORK/*/cwd-after.txt" >/dev/null && break; sleep 0.1; done
+  dirname "$(compgen -G "$WORK/*/cwd-after.txt" || echo "none/none")"
+}
 expect_eq "folder cut at its byte 0 cannot be entered: the directory stays" "$WORK/run" \
-  "$(cat "$WORK/run/cwd-after.txt" 2>/dev/null || echo "not in run/; d1/ has: $(ls "$WORK/d1")")"
-{
-  printf '0\r\n\r\n%s/d2/' "$WORK"
-  head -c $((9 << 20)) /dev/zero | tr '\0' ' '
-  printf 'x\r\n'
-  printf '0\r\n%.0s' 1 2 3 4 5 6 7
-  printf '%s\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$cwd_report"
-} >TUNZO2.CFG
-timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || fail "over-long command line: exit code $?"
-for _ in $(seq 50); do [ -s "$WORK/d2/cwd-after.txt" ] && break; sleep 0.1; done
+  "$(printf '%s/d1/true\0/x/' "$WORK" | directory_after_launch)"
 expect_eq "the folder of a command line too long to start is entered" "$WORK/d2" \
-  "$(cat "$WORK/d2/cwd-after.txt" 2>/dev/null)"
+  "$({ printf '%s/d2/' "$WORK"; head -c $((9 << 20)) /dev/zero | tr '\0' ' '; printf x; } |
+    directory_after_launch)"
 cd "$WORK/run"
 
 # Programs that cannot be started are passed over; the run goes on.
