@@ -55,7 +55,7 @@ std::string ShellX11::ProgramFileName() const {
   char path[4096];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
   if (length <= 0) return "tunzo";
-  return std::string(FileNameOf(std::string_view(path, static_cast<std::size_t>(length))));
+  return std::string(FileNameOf(std::string_view(path, static_cast<std::size_t>(length)), FileNameTextRules()));
 }
 
 TextRules ShellX11::FileNameTextRules() const { return UserLocaleTextRules(); }
