@@ -15,7 +15,7 @@ namespace {
 // reported the same way rather than ending the process without a word.
 std::string ReportFor(const Shell& shell, const std::exception& error) {
   const auto* own = dynamic_cast<const Exception*>(&error);
-  const char* kind = own != nullptr ? own->KindName() : "Exception";
+  const char* kind = ErrorKindName(error);
   const std::uintptr_t offset = own != nullptr && own->RaiseAddress() != nullptr
                                     ? shell.ModuleOffset(own->RaiseAddress())
                                     : 0;
@@ -54,6 +54,11 @@ int RunInteractive(Shell& shell, TForm1& form, FormWindow& window) {
 }
 
 }  // namespace
+
+const char* ErrorKindName(const std::exception& error) {
+  const auto* own = dynamic_cast<const Exception*>(&error);
+  return own != nullptr ? own->KindName() : "Exception";
+}
 
 bool IsUnattendedRun(const std::vector<std::string>& arguments) {
   return !arguments.empty() && arguments.front() == "/O";

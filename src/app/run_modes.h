@@ -1,6 +1,7 @@
 // The program's start-up and its two run modes, the same on every platform.
 #pragma once
 
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace tunzo {
 // Returns the process exit code: 0, or 1 after an unattended run that an
 // error stopped (reported in the "Application Error" box first).
 int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments);
+
+// The kind an error is reported as: "EConvertError", "EInOutError", or
+// "Exception" for errors that are not the tool's own (memory running out).
+const char* ErrorKindName(const std::exception& error);
 
 // True when the arguments ask for the unattended run: the first is exactly "/O".
 bool IsUnattendedRun(const std::vector<std::string>& arguments);

@@ -1,8 +1,8 @@
 // RunScript: one scripted run over the script file.
-#include <array>
 #include <string>
 
 #include "automation/process_actions.h"
+#include "automation/script_steps.h"
 #include "core/integer_text.h"
 #include "core/run_stage.h"
 #include "core/script_reader.h"
@@ -11,23 +11,12 @@
 namespace tunzo {
 namespace {
 
-constexpr const char* kScriptFileName = "TUNZO2.CFG";
-
 // Longer than any command line a system starts: Windows takes 32767
 // characters, Linux 6 MiB of arguments (only blanks between arguments, which
 // are not passed on, could pad a startable line beyond this), and longer
 // than any folder a system enters. A longer line is not held: it starts
 // nothing, though its folder (or the part before a byte 0) may still count.
 constexpr std::size_t kMaxCommandLineLength = 8 << 20;
-
-// The roles of the script's lines, in order; a click takes two lines (X, Y).
-enum class Step { kWait, kTitle, kLaunch, kClick };
-
-constexpr std::array kScriptSteps{
-    Step::kWait,  Step::kTitle, Step::kLaunch, Step::kWait, Step::kClick, Step::kWait,
-    Step::kClick, Step::kWait,  Step::kLaunch, Step::kWait, Step::kClick, Step::kWait,
-    Step::kClick,
-};
 
 const char* StepName(Step step) {
   switch (step) {
@@ -49,12 +38,13 @@ PiecewiseIntegerText ReadIntegerLine(ScriptLineReader& script) {
 
 }  // namespace
 
-void TForm1::RunScript() {
+void TForm1::RunScript(LineTap* tap) {
   // The file is opened afresh in the current directory, which an earlier
   // launch may have changed; it stays open (readers only) until the run ends.
   const StageScope stage;
   SetStage("while opening " + std::string(kScriptFileName));
-  ScriptLineReader script(desktop_.OpenScriptFile(kScriptFileName));
+  ScriptLineReader script(desktop_.OpenScriptFile(std::string(kScriptFileName)));
+  script.SetTap(tap);
 
   // Each step reads its lines only when it comes, and is carried out before
   // the next line is read.

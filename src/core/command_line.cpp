@@ -9,9 +9,9 @@ bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
 }  // namespace
 
-std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+std::vector<CommandLineArgument> SplitCommandLineAt(std::string_view command_line) {
   const std::string_view text = UpToFirstNul(command_line);
-  std::vector<std::string> arguments;
+  std::vector<CommandLineArgument> arguments;
   std::size_t i = 0;
   while (true) {
     // Blanks, and pairs of empty quotes that stand where an argument would begin.
@@ -33,8 +33,14 @@ std::vector<std::string> SplitCommandLine(std::string_view command_line) {
       argument.append(text.substr(i + 1, quoted_end - i - 1));
       i = closing == std::string_view::npos ? text.size() : closing + 1;
     }
-    arguments.push_back(std::move(argument));
+    arguments.push_back({std::move(argument), i});
   }
+  return arguments;
+}
+
+std::vector<std::string> SplitCommandLine(std::string_view command_line) {
+  std::vector<std::string> arguments;
+  for (CommandLineArgument& argument : SplitCommandLineAt(command_line)) arguments.push_back(std::move(argument.text));
   return arguments;
 }
 

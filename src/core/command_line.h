@@ -7,6 +7,7 @@
 // The line ends at its first byte 0.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,5 +15,13 @@
 namespace tunzo {
 
 std::vector<std::string> SplitCommandLine(std::string_view command_line);
+
+// An argument and where it ends in the line: the offset just past its last
+// byte (a closing quote included).
+struct CommandLineArgument {
+  std::string text;
+  std::size_t end;
+};
+std::vector<CommandLineArgument> SplitCommandLineAt(std::string_view command_line);
 
 }  // namespace tunzo

@@ -32,6 +32,15 @@ constexpr ScreenPoint ClientToScreen(ClientPoint point, ScreenPoint client_origi
   return {WrappingAdd(point.x, client_origin.x), WrappingAdd(point.y, client_origin.y)};
 }
 
+// The client point of a screen point: the inverse of ClientToScreen,
+// wrapping around the same way.
+constexpr ClientPoint ScreenToClient(ScreenPoint point, ScreenPoint client_origin) {
+  auto less = [](std::int32_t a, std::int32_t b) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+  };
+  return {less(point.x, client_origin.x), less(point.y, client_origin.y)};
+}
+
 // The nearest point of a width x height screen: where a pointer sent to point
 // stays. Used where the system itself would not keep the pointer on screen.
 constexpr ScreenPoint ClampToScreen(ScreenPoint point, std::int32_t width, std::int32_t height) {

@@ -64,4 +64,7 @@ class LaunchLine {
   bool too_long_ = false;     // the text before the first byte 0 is longer than max_length_
 };
 
+// The folder rules of POSIX systems: "/" ends a folder.
+inline constexpr FolderRules kPosixFolderRules{"/"};
+
 }  // namespace tunzo

@@ -27,18 +27,31 @@ bool ScriptLineReader::Fill() {
 
 void ScriptLineReader::ReadLinePieces(const std::function<void(std::string_view)>& consume) {
   bool cut = false;  // after a Ctrl-Z: skip to the line feed
+  bool at_line_feed = false;
   while (Fill()) {
     const char* const begin = buffer_.data() + position_;
     const char* const end = buffer_.data() + end_;
     const char* const special = cut ? std::find(begin, end, kLineFeed) : std::find_if(begin, end, IsSpecial);
-    if (!cut && special != begin) consume(std::string_view(begin, static_cast<std::size_t>(special - begin)));
+    if (special != begin) {
+      const std::string_view piece(begin, static_cast<std::size_t>(special - begin));
+      if (!cut) consume(piece);
+      if (tap_ != nullptr) cut ? tap_->Skipped(piece) : tap_->Text(piece);
+    }
     position_ = static_cast<std::size_t>(special - buffer_.data());
     if (special == end) continue;
     ++position_;
-    if (*special == kLineFeed) break;
-    if (*special == kCtrlZ) cut = true;
-    // A carriage return is simply dropped.
+    if (*special == kLineFeed) {
+      at_line_feed = true;
+      break;
+    }
+    if (*special == kCtrlZ) {
+      cut = true;
+      if (tap_ != nullptr) tap_->CutByCtrlZ();
+    } else if (tap_ != nullptr) {
+      tap_->DroppedCarriageReturn();  // a carriage return is simply dropped
+    }
   }
+  if (tap_ != nullptr) tap_->LineEnded(at_line_feed);
 }
 
 std::string ScriptLineReader::ReadLine() {

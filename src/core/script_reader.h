@@ -28,9 +28,30 @@ class ByteSource {
   virtual std::size_t Read(std::span<char> buffer) = 0;
 };
 
+// Watches the lines a reader reads, as it reads them: a second reader of the
+// same bytes could disagree with the first, a tap cannot. Its calls for one
+// line come in order: Text and the two marks, then LineEnded.
+class LineTap {
+ public:
+  virtual ~LineTap() = default;
+  // A piece of the line's text, as the reader hands it on.
+  virtual void Text(std::string_view piece) = 0;
+  // A carriage return was dropped here (also the one before a line feed).
+  virtual void DroppedCarriageReturn() = 0;
+  // A Ctrl-Z cut the line here; the rest of it up to its line feed is
+  // skipped, and handed to Skipped in pieces.
+  virtual void CutByCtrlZ() = 0;
+  virtual void Skipped(std::string_view piece) = 0;
+  // The line ended: at a line feed, or (false) at the end of the file.
+  virtual void LineEnded(bool at_line_feed) = 0;
+};
+
 class ScriptLineReader {
  public:
   explicit ScriptLineReader(std::unique_ptr<ByteSource> source, std::size_t chunk_size = 64 * 1024);
+
+  // Lets tap watch every line read from now on; null stops it.
+  void SetTap(LineTap* tap) { tap_ = tap; }
 
   // The next line's text, without its line end; empty text past the end.
   std::string ReadLine();
@@ -53,6 +74,7 @@ class ScriptLineReader {
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool exhausted_ = false;
+  LineTap* tap_ = nullptr;
 };
 
 }  // namespace tunzo

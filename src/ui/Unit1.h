@@ -20,8 +20,9 @@ class TForm1 {
 
   // Performs the script file "TUNZO2.CFG" once. Raises EInOutError when the
   // file cannot be opened or read and EConvertError for a number that is not
-  // integer text; the steps before the error stay done.
-  void RunScript();
+  // integer text; the steps before the error stay done. A tap, when given,
+  // watches every line as the run reads it.
+  void RunScript(LineTap* tap = nullptr);
   // Puts the pointer on client point (x, y) of this window.
   void MoveCursor(std::int32_t x, std::int32_t y);
   // Presses and releases the left button where the pointer is.

@@ -23,7 +23,7 @@ class DesktopX11 : public Desktop {
   void ShowCursor(bool show) override;
 
   // Up to and including the last "/".
-  FolderRules LaunchFolderRules() const override { return {"/"}; }
+  FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   void SetCurrentDirectory(const std::string& folder) override;
   // Splits the line into arguments (blanks, double quotes grouping) and
   // starts it without a shell, in a session of its own.

@@ -47,20 +47,6 @@ int TextHeight(int font_size) {
   return fl_height();
 }
 
-Window CreateHiddenWindow(Display* display, const FormLayout& layout) {
-  const Window window = XCreateSimpleWindow(display, DefaultRootWindow(display), layout.left, layout.top,
-                                            static_cast<unsigned>(layout.client_width),
-                                            static_cast<unsigned>(layout.client_height), 0, 0, 0);
-  XSizeHints* hints = XAllocSizeHints();
-  hints->flags = USPosition | PMinSize | PMaxSize | PWinGravity;
-  hints->min_width = hints->max_width = layout.client_width;
-  hints->min_height = hints->max_height = layout.client_height;
-  hints->win_gravity = NorthWestGravity;  // the position is the frame's outer corner
-  XSetWMNormalHints(display, window, hints);
-  XFree(hints);
-  return window;
-}
-
 // Motif hints: a frame with title and system menu that can be moved and
 // closed, with no minimize or maximize, where the window manager honours them.
 void RestrictFrameToMoveAndClose(Display* display, Window window) {
@@ -76,18 +62,14 @@ void RestrictFrameToMoveAndClose(Display* display, Window window) {
 }  // namespace
 
 FormWindowX11::FormWindowX11(Display* display, const FormLayout& layout)
-    : display_(display), layout_(layout), hidden_window_(CreateHiddenWindow(display, layout)) {
-  frame_ = RequestFrameExtents(display_, hidden_window_);
-}
+    : display_(display), layout_(layout), hidden_window_(std::make_unique<HiddenWindowX11>(display, layout)),
+      hidden_origin_(hidden_window_->ClientOrigin()) {}
 
-FormWindowX11::~FormWindowX11() {
-  window_.reset();
-  if (hidden_window_ != 0) XDestroyWindow(display_, hidden_window_);
-}
+FormWindowX11::~FormWindowX11() = default;
 
 ScreenPoint FormWindowX11::ClientOrigin() const {
   if (window_ == nullptr || !window_->shown()) {
-    return ClientToScreen({frame_.left, frame_.top}, {layout_.left, layout_.top});
+    return hidden_origin_;
   }
   int x = 0;
   int y = 0;
@@ -192,10 +174,7 @@ void FormWindowX11::RunUntilClosed(const std::string& title, const ClickHandler&
   // From here the shown window stands for the main window: the hidden one
   // would only be a second top-level window of the same program for tools
   // that list windows.
-  if (hidden_window_ != 0) {
-    XDestroyWindow(display_, hidden_window_);
-    hidden_window_ = 0;
-  }
+  hidden_window_.reset();
   while (window_->shown()) Fl::wait();
   on_click_ = nullptr;
 }

@@ -13,7 +13,7 @@
 
 #include "core/form_layout.h"
 #include "platform/platform.h"
-#include "platform/x11/frame_extents_x11.h"
+#include "platform/x11/hidden_window_x11.h"
 
 class Fl_Window;
 class Fl_Widget;
@@ -48,8 +48,8 @@ class FormWindowX11 : public FormWindow {
 
   Display* display_;
   const FormLayout& layout_;
-  Window hidden_window_ = 0;
-  FrameExtents frame_;
+  std::unique_ptr<HiddenWindowX11> hidden_window_;
+  ScreenPoint hidden_origin_;  // the hidden window's, kept after it is gone
   std::unique_ptr<Fl_Window> window_;
   std::vector<Control> controls_;
   ClickHandler on_click_;

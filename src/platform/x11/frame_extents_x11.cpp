@@ -64,11 +64,11 @@ bool WaitForPropertyChange(Display* display, Window window, Atom property,
 
 }  // namespace
 
-FrameExtents RequestFrameExtents(Display* display, Window window) {
-  FrameExtents extents;
+bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents) {
+  extents = {};
   const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
   const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  if (!WindowManagerSupports(display, request)) return extents;
+  if (!WindowManagerSupports(display, request)) return false;
 
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, window, &attributes);
@@ -82,10 +82,8 @@ FrameExtents RequestFrameExtents(Display* display, Window window) {
   XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &message);
   XFlush(display);
-  if (WaitForPropertyChange(display, window, property, std::chrono::steady_clock::now() + kAnswerTimeout)) {
-    ReadFrameExtents(display, window, property, extents);
-  }
-  return extents;
+  return WaitForPropertyChange(display, window, property, std::chrono::steady_clock::now() + kAnswerTimeout) &&
+         ReadFrameExtents(display, window, property, extents);
 }
 
 }  // namespace tunzo

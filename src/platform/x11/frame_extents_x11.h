@@ -13,8 +13,9 @@ struct FrameExtents {
 };
 
 // Asks the running window manager what frame it would put around window,
-// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS). Zero where no
-// window manager runs, or where it does not answer this request.
-FrameExtents RequestFrameExtents(Display* display, Window window);
+// before the window is mapped (_NET_REQUEST_FRAME_EXTENTS), and tells
+// whether it answered. extents is zero where no window manager runs, or
+// where it does not answer this request.
+bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents);
 
 }  // namespace tunzo

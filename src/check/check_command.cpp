@@ -1,0 +1,134 @@
+#include "check/check_command.h"
+
+#include "check/plan_json.h"
+#include "check/plan_text.h"
+#include "check/script_check.h"
+
+#ifndef TUNZO_VERSION
+#error "TUNZO_VERSION names the project's version"
+#endif
+
+namespace tunzo {
+namespace {
+
+int RunWhere(CheckPlatform& platform, const CheckOptions& options) {
+  const OriginReport origin = platform.Probe().UnattendedOrigin();
+  std::string why_not;
+  const std::unique_ptr<PointerWatch> watch = platform.WatchPointer(options.clicks, why_not);
+  if (watch == nullptr) {
+    platform.WriteError(why_not + "\n");
+    return 1;
+  }
+  platform.Write("client area at " + PointText(origin.client_origin) + ", " + origin.how + "; Ctrl-C ends\n");
+  while (const std::optional<PointerEvent> event = watch->Next()) {
+    if (event->kind == PointerEvent::Kind::kLeftPress) {
+      platform.Write("\r\x1b[K" + WhereClickLine(event->screen, origin.client_origin) + "\n");
+    }
+    platform.Write("\r" + WhereLiveLine(event->screen, origin.client_origin) + "\x1b[K");
+  }
+  platform.Write("\n");
+  return 0;
+}
+
+int RunCheck(CheckPlatform& platform, const CheckOptions& options) {
+  CheckProbe& probe = platform.Probe();
+  const Plan plan = CheckScript(probe, ScriptPathFor(probe, options.path));
+  platform.Write(options.json ? PlanJson(plan) : PlanText(plan));
+  return plan.error ? 1 : 0;
+}
+
+}  // namespace
+
+std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& arguments, std::string& error) {
+  CheckOptions options;
+  bool where = false, help = false, version = false, only_paths = false;
+  for (const std::string& argument : arguments) {
+    if (only_paths || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (options.path) {
+        error = "more than one script given";
+        return std::nullopt;
+      }
+      options.path = argument;
+    } else if (argument == "--") {
+      only_paths = true;
+    } else if (argument == "--json") {
+      options.json = true;
+    } else if (argument == "--where") {
+      where = true;
+    } else if (argument == "--clicks") {
+      options.clicks = true;
+    } else if (argument == "--help" || argument == "-h") {
+      help = true;
+    } else if (argument == "--version") {
+      version = true;
+    } else {
+      error = "unknown option " + argument;
+      return std::nullopt;
+    }
+  }
+  if (help) options.mode = CheckOptions::Mode::kHelp;
+  else if (version) options.mode = CheckOptions::Mode::kVersion;
+  else if (where) options.mode = CheckOptions::Mode::kWhere;
+  if (options.mode == CheckOptions::Mode::kWhere && (options.json || options.path)) {
+    error = "--where takes no script and no --json";
+    return std::nullopt;
+  }
+  if (options.clicks && options.mode == CheckOptions::Mode::kCheck) {
+    error = "--clicks goes with --where";
+    return std::nullopt;
+  }
+  return options;
+}
+
+std::string CheckUsage(std::string_view program) {
+  const std::string name(program);
+  return "usage: " + name + " [--json] [PATH]\n"
+         "       " + name + " --where [--clicks]\n"
+         "       " + name + " --help | --version\n"
+         "\n"
+         "Reads a script (PATH: a script file, or a folder holding TUNZO2.CFG; by\n"
+         "default TUNZO2.CFG in the current directory) as an unattended run reads it,\n"
+         "acts on nothing, and prints what the run would do, step by step, with\n"
+         "warnings and the error it would stop on.\n"
+         "\n"
+         "  --json     print the plan as one JSON document\n"
+         "  --where    show the pointer's position live, as client point and screen\n"
+         "             point (Ctrl-C ends)\n"
+         "  --clicks   with --where: print a line for every left-button press\n"
+         "  --help     print this text\n"
+         "  --version  print the version\n"
+         "\n"
+         "Exit code: 0 the run would complete, 1 it would stop on an error, 2 bad usage.\n";
+}
+
+int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments) {
+  std::string error;
+  const std::optional<CheckOptions> options = ParseCheckOptions(arguments, error);
+  if (!options) {
+    platform.WriteError(std::string(program) + ": " + error + "\n" + CheckUsage(program));
+    return 2;
+  }
+  switch (options->mode) {
+    case CheckOptions::Mode::kHelp:
+      platform.Write(CheckUsage(program));
+      return 0;
+    case CheckOptions::Mode::kVersion:
+      platform.Write(std::string(program) + " " + TUNZO_VERSION + "\n");
+      return 0;
+    case CheckOptions::Mode::kWhere:
+      return RunWhere(platform, *options);
+    case CheckOptions::Mode::kCheck:
+      break;
+  }
+  return RunCheck(platform, *options);
+}
+
+std::string WhereLiveLine(ScreenPoint screen, ScreenPoint client_origin) {
+  return "pointer: client " + PointText(ScreenToClient(screen, client_origin)) + ", screen " + PointText(screen);
+}
+
+std::string WhereClickLine(ScreenPoint screen, ScreenPoint client_origin) {
+  return "click: client " + PointText(ScreenToClient(screen, client_origin)) + ", screen " + PointText(screen);
+}
+
+}  // namespace tunzo

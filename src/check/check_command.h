@@ -1,0 +1,49 @@
+// The checker's command line and what each form of it does, the same on
+// every platform; a thin main per platform supplies the CheckPlatform.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "check/check_probe.h"
+#include "check/pointer_watch.h"
+
+namespace tunzo {
+
+struct CheckOptions {
+  enum class Mode { kCheck, kWhere, kHelp, kVersion };
+  Mode mode = Mode::kCheck;
+  bool json = false;
+  bool clicks = false;
+  std::optional<std::string> path;
+};
+
+// The options, or nothing with error set to what is wrong.
+std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& arguments, std::string& error);
+
+std::string CheckUsage(std::string_view program);
+
+class CheckPlatform {
+ public:
+  virtual ~CheckPlatform() = default;
+  virtual CheckProbe& Probe() = 0;
+  // The pointer watched until Ctrl-C (left presses too, with clicks); null
+  // with why_not set when it cannot be watched.
+  virtual std::unique_ptr<PointerWatch> WatchPointer(bool clicks, std::string& why_not) = 0;
+  // Standard output and standard error, written at once.
+  virtual void Write(std::string_view text) = 0;
+  virtual void WriteError(std::string_view text) = 0;
+};
+
+// Runs the checker; returns its exit code: 0 the run would complete, 1 it
+// would stop on an error (or the point finder could not start), 2 bad usage.
+int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments);
+
+// The point finder's texts: the live line (written over itself) and a press.
+std::string WhereLiveLine(ScreenPoint screen, ScreenPoint client_origin);
+std::string WhereClickLine(ScreenPoint screen, ScreenPoint client_origin);
+
+}  // namespace tunzo

@@ -1,0 +1,80 @@
+// The plan of a scripted run: what a run of the script would do, step by
+// step, and where it would stop.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "automation/script_steps.h"
+#include "check/check_probe.h"
+#include "core/geometry.h"
+
+namespace tunzo {
+
+// One line of the script, as the run reads it.
+struct PlanLine {
+  // At most this much of a line's text is kept for showing; length counts all of it.
+  static constexpr std::size_t kShownLimit = 200;
+
+  int number = 0;
+  std::string text;  // the first kShownLimit bytes of the line's text
+  std::size_t length = 0;
+  bool past_end = false;            // the file ended before it: it reads as empty
+  bool stray_carriage_return = false;  // a carriage return that ended no line was dropped
+  bool cut_by_ctrl_z = false;
+  bool skipped_text = false;        // the Ctrl-Z cut off more than a line end
+  std::optional<std::int32_t> value;  // the line read as integer text, when it is
+};
+
+struct PlanLaunch {
+  std::string folder;  // the folder the run tries to enter; empty: none
+  std::optional<std::string> entered;  // where it leads, when it can be entered
+  bool folder_from_argument = false;   // the folder's last separator lies past the program's name
+  std::string directory;               // the current directory the program starts in
+  std::optional<ProgramReport> program;  // nothing: nothing is started
+};
+
+struct PlanClick {
+  ClientPoint client;
+  ScreenPoint screen;  // client origin plus the client point
+  ScreenPoint lands;   // where the pointer stays on the screen
+};
+
+struct PlanStep {
+  Step role = Step::kWait;
+  int first_line = 0;  // the step reads first_line, and the next one for a click
+  bool failed = false;  // the run stops in this step
+  std::int32_t waited_ms = 0;  // wait: how long the run blocks (0: no wait)
+  PlanLaunch launch;
+  PlanClick click;
+};
+
+struct PlanWarning {
+  int line = 0;  // 0: the file as a whole
+  std::string text;
+};
+
+struct PlanError {
+  std::string kind;
+  std::string message;
+  int line = 0;  // 0: the file could not be opened, before any line
+};
+
+struct Plan {
+  std::string script_path;
+  OriginReport origin;
+  std::optional<ScreenSize> screen;
+  std::vector<PlanLine> lines;  // the lines read, in order from line 1
+  std::vector<PlanStep> steps;  // the steps performed, and the failing one last
+  std::vector<PlanWarning> warnings;
+  std::optional<PlanError> error;
+  std::int64_t total_wait_ms = 0;
+  int launches = 0;
+  int clicks = 0;
+  bool lines_beyond = false;  // the file goes on after the last line a run reads
+};
+
+}  // namespace tunzo

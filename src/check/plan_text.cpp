@@ -1,0 +1,160 @@
+#include "check/plan_text.h"
+
+#include <cstdio>
+
+#include "core/reports.h"
+
+namespace tunzo {
+namespace {
+
+std::string LineNumbers(const PlanStep& step) {
+  std::string numbers = std::to_string(step.first_line);
+  if (LinesOf(step.role) > 1) numbers += "-" + std::to_string(step.first_line + LinesOf(step.role) - 1);
+  return numbers;
+}
+
+std::string ShownLine(const PlanLine& line) {
+  std::string shown = Quoted(line.text);
+  if (line.length > line.text.size()) shown += "... (" + std::to_string(line.length) + " bytes)";
+  if (line.cut_by_ctrl_z) shown += " ^Z";
+  return shown;
+}
+
+std::string StepTexts(const PlanStep& step, const Plan& plan) {
+  std::string texts;
+  for (int n = step.first_line; n < step.first_line + LinesOf(step.role); ++n) {
+    if (static_cast<std::size_t>(n) > plan.lines.size()) break;  // a read failed before this line ended
+    if (!texts.empty()) texts += ' ';
+    const PlanLine& line = plan.lines[static_cast<std::size_t>(n - 1)];
+    texts += line.past_end ? std::string("(no line)") : ShownLine(line);
+  }
+  return texts;
+}
+
+std::string LaunchText(const PlanLaunch& launch) {
+  std::string text;
+  if (launch.folder.empty()) {
+    text = "no folder, stays in " + launch.directory;
+  } else if (launch.entered) {
+    text = "enters " + launch.folder + " (exists)";
+  } else {
+    text = "cannot enter " + Quoted(launch.folder) + " (missing), stays in " + launch.directory;
+  }
+  if (!launch.program) return text + "; starts nothing";
+  const ProgramReport& program = *launch.program;
+  switch (program.result) {
+    case ProgramReport::Result::kFound: return text + "; starts " + program.path + " (found)";
+    case ProgramReport::Result::kNotFound: return text + "; " + Quoted(program.program) + " not found";
+    case ProgramReport::Result::kNotExecutable: return text + "; " + program.path + " not executable";
+    case ProgramReport::Result::kNothingToStart: break;
+  }
+  return text;
+}
+
+std::string WaitText(const PlanStep& step, const Plan& plan) {
+  if (step.waited_ms > 0) return "waits " + DurationText(step.waited_ms);
+  const auto& value = plan.lines[static_cast<std::size_t>(step.first_line - 1)].value;
+  return value && *value < 0 ? "no wait (negative delay)" : "no wait (0 ms)";
+}
+
+std::string ClickText(const PlanClick& click, const Plan& plan) {
+  std::string text = "client " + PointText(click.client) + " -> screen " + PointText(click.screen);
+  if (!(click.lands == click.screen)) text += ", stops at " + PointText(click.lands);
+  if (!plan.screen) text += " (screen size unknown)";
+  return text;
+}
+
+std::string WhatTheRunDoes(const PlanStep& step, const Plan& plan) {
+  if (step.failed) return "stops here";
+  switch (step.role) {
+    case Step::kWait: return WaitText(step, plan);
+    case Step::kTitle: return "passed over";
+    case Step::kLaunch: return LaunchText(step.launch);
+    case Step::kClick: return ClickText(step.click, plan);
+  }
+  return {};
+}
+
+std::string Padded(std::string text, std::size_t width) {
+  if (text.size() < width) text.resize(width, ' ');
+  return text + ' ';
+}
+
+std::string Counted(int count, const char* singular, const char* plural) {
+  return std::to_string(count) + " " + (count == 1 ? singular : plural);
+}
+
+}  // namespace
+
+const char* RoleName(Step role) {
+  switch (role) {
+    case Step::kWait: return "wait";
+    case Step::kTitle: return "title";
+    case Step::kLaunch: return "launch";
+    case Step::kClick: return "click";
+  }
+  return "";
+}
+
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      char escape[5];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      quoted += escape;
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"";
+}
+
+std::string PointText(ScreenPoint point) {
+  return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
+
+std::string PointText(ClientPoint point) { return PointText(ScreenPoint{point.x, point.y}); }
+
+std::string DurationText(std::int64_t milliseconds) {
+  if (milliseconds < 1000) return std::to_string(milliseconds) + " ms";
+  char text[64];
+  const std::int64_t minutes = milliseconds / 60000;
+  const double seconds = static_cast<double>(milliseconds % 60000) / 1000.0;
+  if (minutes == 0) {
+    std::snprintf(text, sizeof text, "%g s", seconds);
+  } else {
+    std::snprintf(text, sizeof text, "%lld min %g s", static_cast<long long>(minutes), seconds);
+  }
+  return text;
+}
+
+std::string PlanText(const Plan& plan) {
+  std::string text = "script: " + plan.script_path + "\n";
+  text += "origin: client area at " + PointText(plan.origin.client_origin) + ", " + plan.origin.how + "\n";
+  text += plan.screen ? "screen: " + std::to_string(plan.screen->width) + " x " + std::to_string(plan.screen->height) + "\n"
+                      : std::string("screen: unknown, no clamping shown\n");
+  if (!plan.steps.empty()) {
+    text += "\n" + Padded("line", 6) + Padded("role", 7) + Padded("text", 24) + "the run\n";
+    for (const PlanStep& step : plan.steps) {
+      text += Padded(LineNumbers(step), 6) + Padded(RoleName(step.role), 7) + Padded(StepTexts(step, plan), 24) +
+              WhatTheRunDoes(step, plan) + "\n";
+    }
+  }
+  if (!plan.warnings.empty()) text += "\n";
+  for (const PlanWarning& warning : plan.warnings) {
+    text += "warning: " + (warning.line > 0 ? "line " + std::to_string(warning.line) + ": " : std::string()) +
+            warning.text + "\n";
+  }
+  text += "\nsummary: " + DurationText(plan.total_wait_ms) + " of scripted waits, " +
+          Counted(plan.launches, "launch", "launches") + ", " + Counted(plan.clicks, "click", "clicks") + "\n";
+  if (!plan.error) return text + "verdict: the run would complete\n";
+  const PlanError& error = *plan.error;
+  text += "verdict: the run would stop " +
+          (error.line == 0 ? std::string("before line 1") : "at line " + std::to_string(error.line)) + ": " +
+          error.kind + ": " + WithFullStop(error.message) + "\n";
+  return text;
+}
+
+}  // namespace tunzo

@@ -1,0 +1,26 @@
+// Watching the pointer for the point finder: its moves, and left-button
+// presses anywhere on the screen, which are seen but not taken away from
+// the program that gets them.
+#pragma once
+
+#include <optional>
+
+#include "core/geometry.h"
+
+namespace tunzo {
+
+struct PointerEvent {
+  enum class Kind { kMoved, kLeftPress };
+  Kind kind = Kind::kMoved;
+  ScreenPoint screen;  // screen pixels
+};
+
+class PointerWatch {
+ public:
+  virtual ~PointerWatch() = default;
+  // The next event, blocking until there is one; nothing once the watch
+  // ends (Ctrl-C, or the display went away).
+  virtual std::optional<PointerEvent> Next() = 0;
+};
+
+}  // namespace tunzo

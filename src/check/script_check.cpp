@@ -1,0 +1,242 @@
+#include "check/script_check.h"
+
+#include <exception>
+#include <string_view>
+
+#include "app/run_modes.h"
+#include "check/plan_warnings.h"
+#include "core/command_line.h"
+#include "core/errors.h"
+#include "core/integer_text.h"
+#include "core/reports.h"
+#include "ui/Unit1.h"
+
+namespace tunzo {
+namespace {
+
+// The unattended run's hidden main window, as far as a run asks it: where
+// its client area stands.
+class OriginWindow : public FormWindow {
+ public:
+  explicit OriginWindow(ScreenPoint origin) : origin_(origin) {}
+  ScreenPoint ClientOrigin() const override { return origin_; }
+  void Hide() override {}
+  std::string ControlText(std::string_view) const override { return {}; }
+  void SetControlText(std::string_view, const std::string&) override {}
+
+ private:
+  ScreenPoint origin_;
+};
+
+// Watches a line for one thing: whether the file holds it at all.
+class PresenceTap : public LineTap {
+ public:
+  bool present = false;
+  void Text(std::string_view) override { present = true; }
+  void DroppedCarriageReturn() override { present = true; }
+  void CutByCtrlZ() override {}
+  void Skipped(std::string_view) override { present = true; }
+  void LineEnded(bool at_line_feed) override { present = present || at_line_feed; }
+};
+
+// The desktop a checked run acts on: every action is written into the plan
+// instead of being done. It also watches the lines as the run reads them.
+class PlanRecorder : public Desktop, public LineTap {
+ public:
+  PlanRecorder(CheckProbe& probe, Plan& plan, std::string start_directory)
+      : probe_(probe), plan_(plan), directory_(std::move(start_directory)) {}
+
+  bool Opened() const { return opened_; }
+  // The number of the line being read, or the next one to be read.
+  int ReadingLine() const { return static_cast<int>(plan_.lines.size()) + 1; }
+
+  // Desktop: recorded, never done.
+  void SetCursorPos(ScreenPoint point) override { pointer_ = point; }
+  void LeftButtonDown() override {}
+  void LeftButtonUp() override {
+    PlanClick& click = CurrentStep().click;
+    click.screen = pointer_;
+    click.client = ScreenToClient(pointer_, plan_.origin.client_origin);
+    click.lands = plan_.screen ? ClampToScreen(pointer_, plan_.screen->width, plan_.screen->height) : pointer_;
+    ++plan_.clicks;
+  }
+  void ShowCursor(bool) override {}
+  FolderRules LaunchFolderRules() const override { return probe_.LaunchFolderRules(); }
+  void SetCurrentDirectory(const std::string& folder) override {
+    PlanLaunch& launch = CurrentStep().launch;
+    launch.folder = folder;
+    launch.entered = probe_.EnterFolder(directory_, folder);
+    if (launch.entered) directory_ = *launch.entered;
+    launch.directory = directory_;
+  }
+  void StartProgram(const std::string& command_line) override {
+    PlanLaunch& launch = CurrentStep().launch;
+    const auto arguments = SplitCommandLineAt(command_line);
+    launch.folder_from_argument = !arguments.empty() && launch.folder.size() > arguments.front().end;
+    const ProgramReport program = probe_.FindProgram(directory_, command_line);
+    if (program.result == ProgramReport::Result::kNothingToStart) return;
+    launch.program = program;
+    ++plan_.launches;
+  }
+  void Sleep(std::int32_t milliseconds) override {
+    CurrentStep().waited_ms = milliseconds;
+    plan_.total_wait_ms += milliseconds;
+  }
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string&) override {
+    auto file = probe_.OpenScript(plan_.script_path);
+    opened_ = true;
+    return file;
+  }
+
+  // LineTap: the lines as the run reads them.
+  void Text(std::string_view piece) override {
+    Settle();
+    PlanLine& line = Line();
+    line.text.append(piece.substr(0, PlanLine::kShownLimit - std::min(PlanLine::kShownLimit, line.text.size())));
+    line.length += piece.size();
+    parser_.Feed(piece);
+  }
+  void DroppedCarriageReturn() override {
+    Settle();
+    Line();
+    carriage_return_pending_ = true;
+  }
+  void CutByCtrlZ() override {
+    Settle();
+    Line().cut_by_ctrl_z = true;
+  }
+  void Skipped(std::string_view piece) override {
+    for (const char c : piece) {
+      if (c != '\r') Line().skipped_text = true;
+    }
+  }
+  void LineEnded(bool at_line_feed) override {
+    PlanLine& line = Line();
+    // A carriage return just before the line feed belongs to the line end;
+    // any other one was dropped from the text.
+    if (carriage_return_pending_ && !at_line_feed) line.stray_carriage_return = true;
+    carriage_return_pending_ = false;
+    line.past_end = !at_line_feed && line.length == 0 && !line.cut_by_ctrl_z && !line.stray_carriage_return;
+    line.value = parser_.Value();
+    plan_.lines.push_back(std::move(line));
+    open_line_.reset();
+    parser_ = {};
+    StartStepAt(static_cast<int>(plan_.lines.size()));
+  }
+
+  // Starts the row of the step that begins with line (1-based); nothing for
+  // other lines. A step's row starts once its first line is read: its
+  // actions follow.
+  void StartStepAt(int line) {
+    int first = 1;
+    for (const Step step : kScriptSteps) {
+      if (first == line) {
+        PlanStep& row = plan_.steps.emplace_back();
+        row.role = step;
+        row.first_line = first;
+        row.launch.directory = directory_;  // where a launch stands unless it enters a folder
+        return;
+      }
+      first += LinesOf(step);
+    }
+  }
+
+ private:
+  // A carriage return followed by more of the same line ended no line.
+  void Settle() {
+    if (carriage_return_pending_) Line().stray_carriage_return = true;
+    carriage_return_pending_ = false;
+  }
+  PlanLine& Line() {
+    if (!open_line_) {
+      open_line_.emplace();
+      open_line_->number = ReadingLine();
+    }
+    return *open_line_;
+  }
+  PlanStep& CurrentStep() { return plan_.steps.back(); }
+
+  CheckProbe& probe_;
+  Plan& plan_;
+  std::string directory_;  // the current directory the run would have
+  bool opened_ = false;
+  ScreenPoint pointer_;
+  std::optional<PlanLine> open_line_;
+  IntegerTextParser parser_;
+  bool carriage_return_pending_ = false;
+};
+
+// The line a conversion error names: a click converts Y before X.
+int ConvertErrorLine(const Plan& plan) {
+  const PlanStep& step = plan.steps.back();
+  if (step.role != Step::kClick) return step.first_line;
+  const PlanLine& y = plan.lines[static_cast<std::size_t>(step.first_line)];
+  return y.value ? step.first_line : step.first_line + 1;
+}
+
+void RecordError(Plan& plan, PlanRecorder& recorder, const std::exception& error) {
+  PlanError& recorded = plan.error.emplace();
+  recorded.kind = ErrorKindName(error);
+  recorded.message = error.what();
+  if (!recorder.Opened()) return;  // line 0: before any step
+  if (dynamic_cast<const EConvertError*>(&error) != nullptr && !plan.steps.empty()) {
+    recorded.line = ConvertErrorLine(plan);
+  } else {
+    recorded.line = recorder.ReadingLine();  // a read failed in this line
+    // A failing first line of a step has no row yet.
+    if (plan.steps.empty() || plan.steps.back().first_line + LinesOf(plan.steps.back().role) <= recorded.line) {
+      recorder.StartStepAt(recorded.line);
+    }
+  }
+  if (!plan.steps.empty()) plan.steps.back().failed = true;
+}
+
+// Whether the file holds more than the lines a run reads.
+bool HasLinesBeyond(CheckProbe& probe, const std::string& path) {
+  try {
+    ScriptLineReader reader(probe.OpenScript(path));
+    for (int line = 0; line < ScriptLineCount(); ++line) reader.SkipLine();
+    PresenceTap tap;
+    reader.SetTap(&tap);
+    reader.SkipLine();
+    return tap.present;
+  } catch (const std::exception&) {
+    return false;  // what matters is in the plan already
+  }
+}
+
+}  // namespace
+
+std::string ScriptPathFor(const CheckProbe& probe, const std::optional<std::string>& argument) {
+  if (!argument) return std::string(kScriptFileName);
+  if (probe.IsFolder(*argument) && FileNameOf(*argument) != kScriptFileName) {
+    return probe.Join(*argument, std::string(kScriptFileName));
+  }
+  return *argument;
+}
+
+Plan CheckScript(CheckProbe& probe, const std::string& script_path) {
+  Plan plan;
+  plan.script_path = script_path;
+  plan.origin = probe.UnattendedOrigin();
+  plan.screen = probe.Screen();
+
+  // A run stands in the script's folder: relative launches resolve there.
+  const std::string here = probe.CurrentDirectory();
+  const std::string folder(LaunchFolder(script_path, probe.LaunchFolderRules()));
+  const std::string start = folder.empty() ? here : probe.EnterFolder(here, folder).value_or(here);
+
+  PlanRecorder recorder(probe, plan, start);
+  OriginWindow window(plan.origin.client_origin);
+  TForm1 form(recorder, window);
+  try {
+    form.RunScript(&recorder);
+  } catch (const std::exception& error) {
+    RecordError(plan, recorder, error);
+  }
+  if (recorder.Opened() && !plan.error) plan.lines_beyond = HasLinesBeyond(probe, script_path);
+  plan.warnings = PlanWarnings(plan);
+  return plan;
+}
+
+}  // namespace tunzo

@@ -1,0 +1,61 @@
+// tunzo-check on Linux/X11: the checker's command over the X11 probe. It
+// shows no window and links no toolkit.
+#include <csignal>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/check_command.h"
+#include "platform/x11/check_probe_x11.h"
+#include "platform/x11/pointer_watch_x11.h"
+#include "platform/x11/x11_connection.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_interrupted = 0;
+
+void OnInterrupt(int) { g_interrupted = 1; }
+
+class CheckPlatformX11 : public tunzo::CheckPlatform {
+ public:
+  // A check works without a display (the origin is then assumed); the
+  // point finder does not.
+  CheckPlatformX11() : display_(tunzo::OpenDisplayConnection()), probe_(display_.get()) {}
+
+  tunzo::CheckProbe& Probe() override { return probe_; }
+
+  std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
+    if (!display_) {
+      why_not = std::string("tunzo-check: cannot open the X display \"") + XDisplayName(nullptr) +
+                "\"; set DISPLAY to a running X server.";
+      return nullptr;
+    }
+    // Ctrl-C ends the watch, and the program normally.
+    struct sigaction action{};
+    action.sa_handler = OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    return tunzo::WatchPointerX11(display_.get(), clicks, g_interrupted, why_not);
+  }
+
+  void Write(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  void WriteError(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  tunzo::DisplayConnection display_;
+  tunzo::CheckProbeX11 probe_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CheckPlatformX11 platform;
+  return tunzo::CheckMain(platform, "tunzo-check", std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,80 @@
+#include "platform/x11/check_probe_x11.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "core/launch_folder.h"
+#include "platform/x11/hidden_window_x11.h"
+#include "platform/x11/posix_script_file.h"
+#include "platform/x11/program_search_posix.h"
+#include "ui/Unit1.h"
+
+namespace tunzo {
+namespace {
+
+std::string CornerText(const FormLayout& layout) {
+  return "(" + std::to_string(layout.left) + ", " + std::to_string(layout.top) + ")";
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> CheckProbeX11::OpenScript(const std::string& path) { return OpenSharedForReading(path); }
+
+bool CheckProbeX11::IsFolder(const std::string& path) const {
+  struct stat status{};
+  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+std::string CheckProbeX11::Join(const std::string& folder, const std::string& name) const {
+  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+FolderRules CheckProbeX11::LaunchFolderRules() const { return kPosixFolderRules; }
+
+std::string CheckProbeX11::CurrentDirectory() const {
+  char path[PATH_MAX];
+  return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
+}
+
+std::optional<std::string> CheckProbeX11::EnterFolder(const std::string& cwd, const std::string& folder) const {
+  const std::string path = AgainstDirectory(cwd, folder);
+  if (!IsFolder(path) || access(path.c_str(), X_OK) != 0) return std::nullopt;
+  char real[PATH_MAX];
+  if (realpath(path.c_str(), real) == nullptr) return std::nullopt;
+  return std::string(real);
+}
+
+ProgramReport CheckProbeX11::FindProgram(const std::string& cwd, const std::string& command_line) const {
+  const char* path = std::getenv("PATH");
+  return FindProgramPosix(cwd, command_line, path != nullptr ? std::optional<std::string>(path) : std::nullopt);
+}
+
+OriginReport CheckProbeX11::UnattendedOrigin() {
+  if (origin_) return *origin_;
+  const FormLayout& layout = Form1Layout();
+  if (display_ == nullptr) {
+    origin_ = OriginReport{{layout.left, layout.top},
+                           "assumed: no X display, so the designed corner " + CornerText(layout) + " with no frame"};
+    return *origin_;
+  }
+  const HiddenWindowX11 window(display_, layout);
+  const FrameExtents& frame = window.Frame();
+  origin_ = OriginReport{window.ClientOrigin(),
+                         window.FrameKnown()
+                             ? "the designed corner " + CornerText(layout) + " plus the frame the window manager reported (left " +
+                                   std::to_string(frame.left) + ", top " + std::to_string(frame.top) + ")"
+                             : "the designed corner " + CornerText(layout) +
+                                   ": no window manager reported a frame"};
+  return *origin_;
+}
+
+std::optional<ScreenSize> CheckProbeX11::Screen() const {
+  if (display_ == nullptr) return std::nullopt;
+  const int screen = DefaultScreen(display_);
+  return ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+}
+
+}  // namespace tunzo

@@ -1,0 +1,78 @@
+#include "platform/x11/pointer_watch_x11.h"
+
+#include <X11/extensions/XInput2.h>
+#include <poll.h>
+
+namespace tunzo {
+namespace {
+
+constexpr int kLeftButton = 1;
+constexpr int kPollMs = 100;
+
+class PointerWatchX11 : public PointerWatch {
+ public:
+  PointerWatchX11(Display* display, int opcode, const volatile int& stop) : display_(display), opcode_(opcode), stop_(stop) {}
+
+  std::optional<PointerEvent> Next() override {
+    if (first_) {
+      first_ = false;
+      return PointerEvent{PointerEvent::Kind::kMoved, Where()};
+    }
+    while (stop_ == 0) {
+      if (XPending(display_) == 0) {
+        pollfd connection{ConnectionNumber(display_), POLLIN, 0};
+        poll(&connection, 1, kPollMs);
+        // A connection that broke ends the watch rather than spinning.
+        if ((connection.revents & (POLLHUP | POLLERR)) != 0) return std::nullopt;
+        continue;
+      }
+      XEvent event;
+      XNextEvent(display_, &event);
+      XGenericEventCookie* cookie = &event.xcookie;
+      if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
+      const int type = cookie->evtype;
+      const int button = type == XI_RawButtonPress ? static_cast<const XIRawEvent*>(cookie->data)->detail : 0;
+      XFreeEventData(display_, cookie);
+      if (type == XI_RawMotion) return PointerEvent{PointerEvent::Kind::kMoved, Where()};
+      if (type == XI_RawButtonPress && button == kLeftButton) return PointerEvent{PointerEvent::Kind::kLeftPress, Where()};
+    }
+    return std::nullopt;
+  }
+
+ private:
+  // Raw events carry no position: the pointer is asked where it is.
+  ScreenPoint Where() const {
+    Window root, child;
+    int root_x = 0, root_y = 0, x = 0, y = 0;
+    unsigned int mask = 0;
+    XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y, &mask);
+    return {root_x, root_y};
+  }
+
+  Display* display_;
+  int opcode_;
+  const volatile int& stop_;
+  bool first_ = true;
+};
+
+}  // namespace
+
+std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,
+                                              std::string& why_not) {
+  int opcode = 0, first_event = 0, first_error = 0;
+  int major = 2, minor = 0;
+  if (!XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error) ||
+      XIQueryVersion(display, &major, &minor) != Success) {
+    why_not = "the X server has no XInput2, which the point finder needs";
+    return nullptr;
+  }
+  unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
+  XISetMask(bits, XI_RawMotion);
+  if (clicks) XISetMask(bits, XI_RawButtonPress);
+  XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
+  XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
+  XFlush(display);
+  return std::make_unique<PointerWatchX11>(display, opcode, stop_requested);
+}
+
+}  // namespace tunzo

@@ -1,0 +1,21 @@
+// The pointer on an X display, for the point finder: raw XInput2 events on
+// the root window tell of every move and button press without grabbing
+// anything, so each click still reaches the window under the pointer.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <string>
+
+#include "check/pointer_watch.h"
+
+namespace tunzo {
+
+// A watch of display's pointer; null with why_not set when the server has no
+// XInput2. Next() ends once stop_requested (set from a signal handler) is
+// non-zero, checked at least every 100 ms.
+std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,
+                                              std::string& why_not);
+
+}  // namespace tunzo
