@@ -5,7 +5,9 @@
 // Covers the whole screen with an invisible input window and writes to LOG,
 // one line each: "cwd PATH" (the folder it was started in), "ready" once it
 // receives clicks, then "down X Y MICROS" and "up X Y MICROS" for every left
-// button press and release, in screen pixels, with a monotonic timestamp.
+// button press and release, in screen pixels, with a monotonic timestamp,
+// and "mark" for every middle-button press (which tests send to mark a point
+// in the log).
 // Ends after CLICKS releases (default 4), or after 60 seconds.
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -70,6 +72,8 @@ int main(int argc, char** argv) {
       std::fprintf(log, "%s %d %d %lld\n", press ? "down" : "up", event.xbutton.x_root, event.xbutton.y_root,
                    MonotonicMicros());
       if (!press) ++releases;
+    } else if (event.type == ButtonPress && event.xbutton.button == Button2) {
+      std::fprintf(log, "mark\n");
     }
     std::fflush(log);
   }

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The checker's verdict against a real unattended run, script by script: for
+# a table of scripts (each error kind and line, every number form, CR, LF,
+# Ctrl-Z and byte 0 cases, missing and extra lines) and for scripts made at
+# random from the same grammar (seeded), tunzo-check says "would complete"
+# exactly when tunzo /O ends with 0, names the error kind and message that
+# the run reports, and its click points are where the run's clicks land, as
+# a click recorder covering the screen sees them.
+#
+#   CHECK_RANDOM_CASES (default 200) and CHECK_SEED (default 20261215)
+source "$(dirname "$0")/lib.sh"
+: "${TUNZO_CHECK:?path of the tunzo-check binary}"
+start_xvfb
+
+RANDOM_CASES=${CHECK_RANDOM_CASES:-200}
+RANDOM=${CHECK_SEED:-20261215}
+PASSED=0
+
+mkdir -p "$WORK/case"
+cd "$WORK/case"
+
+# One recorder for all cases; each case ends with a middle-button click,
+# which the recorder logs as "mark", so the presses before it are that case's.
+"$CLICK_RECORDER" "$WORK/clicks.log" 1000000 &
+for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && break; sleep 0.05; done
+clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mark, "X Y;..."
+  local from=$1
+  xdotool click 2
+  for _ in $(seq 200); do
+    tail -n +"$((from + 1))" "$WORK/clicks.log" | grep -q "^mark" && break
+    sleep 0.01
+  done
+  tail -n +"$((from + 1))" "$WORK/clicks.log" | awk '
+    /^mark/ { exit }
+    /^down/ { out = out (out == "" ? "" : ";") $2 " " $3 }
+    END { print out }'
+}
+
+# What the real run does: "complete" or "KIND|MESSAGE", and its clicks.
+run_real() {
+  local before status=0
+  before=$(wc -l <"$WORK/clicks.log")
+  timeout 30 "$TUNZO" /O 2>"$WORK/stderr" &
+  local pid=$!
+  # An error shows the box; the report is on stderr already.
+  while kill -0 "$pid" 2>/dev/null; do
+    local box
+    box=$(xdotool search --name '^Application Error$' 2>/dev/null | head -n1 || true)
+    if [ -n "$box" ]; then "$CLOSE_WINDOW" "$box"; break; fi
+    sleep 0.02
+  done
+  wait "$pid" || status=$?
+  REAL_CLICKS=$(clicks_since "$before")
+  if [ "$status" -eq 0 ]; then
+    REAL_VERDICT=complete
+  else
+    REAL_VERDICT="$(sed -n '1s/^Exception \([A-Za-z]*\) in module .*/\1/p' "$WORK/stderr" | tr -d '\r')|$(sed -n 2p "$WORK/stderr" | tr -d '\r')"
+    [ "$status" -eq 1 ] || REAL_VERDICT="exit $status: $REAL_VERDICT"
+  fi
+}
+
+# What the checker says, in the same form. The message is taken from the
+# text output, which keeps the line's bytes as they are (JSON must escape
+# bytes that are not UTF-8).
+run_check() {
+  local status=0 json_status=0
+  "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
+  "$TUNZO_CHECK" --json >"$WORK/plan.json" || json_status=$?
+  CHECK_CLICKS=$(jq -r '[.steps[] | select(.role == "click" and .failed == false) | "\(.lands.x) \(.lands.y)"] | join(";")' "$WORK/plan.json")
+  CHECK_LINE=$(jq -r '.verdict.error.line // 0' "$WORK/plan.json")
+  local verdict
+  verdict=$(LC_ALL=C sed -n 's/^verdict: //p' "$WORK/plan.txt")
+  if [ "$verdict" == "the run would complete" ]; then
+    CHECK_VERDICT=complete
+  else
+    CHECK_VERDICT=$(LC_ALL=C sed -E 's/^the run would stop (at line [0-9]+|before line 1): ([A-Za-z]+): /\2|/' <<<"$verdict")
+  fi
+  local expected_status=1
+  [ "$CHECK_VERDICT" == complete ] && expected_status=0
+  [ "$status" -eq "$expected_status" ] && [ "$json_status" -eq "$expected_status" ] ||
+    CHECK_VERDICT="exit $status/$json_status: $CHECK_VERDICT"
+}
+
+compare() {  # compare NAME [EXPECTED_ERROR_LINE]
+  local name=$1
+  run_check
+  run_real
+  local ok=1
+  [ "$CHECK_VERDICT" == "$REAL_VERDICT" ] || { fail "$name: verdict: check [$CHECK_VERDICT], run [$REAL_VERDICT]"; ok=0; }
+  [ "$CHECK_CLICKS" == "$REAL_CLICKS" ] || { fail "$name: clicks: check [$CHECK_CLICKS], run [$REAL_CLICKS]"; ok=0; }
+  if [ $# -gt 1 ] && [ "$CHECK_LINE" != "$2" ]; then fail "$name: error line: expected $2, check says $CHECK_LINE"; ok=0; fi
+  if [ $ok -eq 0 ]; then cp TUNZO2.CFG "$WORK/../failed-$(echo "$name" | tr -c 'a-zA-Z0-9\n' _)" 2>/dev/null || true; fi
+  [ $ok -eq 1 ] && PASSED=$((PASSED + 1))
+  return 0
+}
+
+# --- The table: NAME, expected error line (0: completes or before line 1), file bytes.
+table_case() {  # table_case NAME LINE PRINTF_FORMAT [ARG...]
+  local name=$1 line=$2 format=$3
+  shift 3
+  # shellcheck disable=SC2059
+  printf -- "$format" "$@" >TUNZO2.CFG
+  compare "$name" "$line"
+}
+L17='0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+table_case "complete, LF" 0 "$L17"
+table_case "complete, CR LF" 0 '0\r\n\r\n\r\n0\r\n1\r\n2\r\n0\r\n3\r\n4\r\n0\r\n\r\n0\r\n5\r\n6\r\n0\r\n7\r\n8\r\n'
+table_case "empty file" 1 ''
+table_case "bad delay, line 1" 1 'x\n'
+table_case "trailing blank in a delay" 4 '0\n\n\n0 \n'
+table_case "both X and Y bad: Y named" 6 '0\n\n\n0\nbadX\nbadY\n'
+table_case "X bad only" 5 '0\n\n\n0\nbadX\n6\n'
+table_case "16 lines: line 17 missing" 17 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n'
+table_case "bad line 15 after three clicks" 15 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\nlater\n7\n8\n'
+table_case "extra lines" 0 "${L17}not read\nnor this\n"
+table_case "CR-only line ends" 1 '0\r\r\r0\rx\r2\r'
+table_case "CR-only that is integer text" 4 '1\r0\r'
+table_case "Ctrl-Z cuts line 1" 0 '0\032junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+table_case "Ctrl-Z at the end" 0 "${L17}\032"
+table_case "byte 0 cuts a delay" 0 '0\000junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+table_case "byte 0 cuts a bad delay" 1 'x\000\n'
+table_case "number forms" 0 '+0\n\n\n$0\n  10\n0x1F\n-0\n0X1f\n$a\n0000\n\nx0\n$7FFFFFFF\n-2147483648\n$FFFFFFFF\n-$FFFFFFFF\n0777\n'
+table_case "hex with nine digits" 5 '0\n\n\n0\n$100000000\n1\n'
+table_case "decimal out of range" 6 '0\n\n\n0\n1\n2147483648\n'
+table_case "lone prefix" 1 '$\n'
+table_case "sign then blank" 1 '- 1\n'
+table_case "tab is no blank" 1 '\t1\n'
+table_case "off-screen points" 0 '0\n\n\n0\n-500\n-500\n0\n5000\n5000\n0\n\n0\n2147483647\n0\n0\n-2147483648\n-1\n'
+table_case "launches that start nothing harmful" 0 '0\n\n/bin/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
+table_case "launch into a missing folder" 0 '0\n\n/no/such/folder/prog a/b\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+# Binary garbage: whatever it reads as, both agree.
+head -c 3000 /dev/urandom >TUNZO2.CFG 2>/dev/null; compare "binary garbage"
+rm -f TUNZO2.CFG; compare "no script file" 0
+
+# --- Random scripts from the same grammar.
+pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
+DELAYS=("0" "0" "-1" "\$0" "  0" "+0" "-0" "0x0" "\$FFFFFFFF" "-2147483648" "00")
+POINTS=("0" "10" "  77" "+120" "-5" "\$1F4" "0x10" "0X0a" "x7" "X7f" "-\$10" "\$FFFFFFFE" "1279" "1300" "-2000" "2147483647" "-2147483648" "0012")
+BAD=("" " " "abc" "1 " "1.5" "\$" "0x" "--1" "+-1" "2147483648" "\$123456789" "1e3" "٣")
+LAUNCHES=("" "/bin/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"/bin/true\"" "   ")
+TITLES=("" "Some window" "é title" "  ")
+
+random_line() {  # random_line ROLE
+  if [ $((RANDOM % 14)) -eq 0 ] && [ "$1" != title ] && [ "$1" != launch ]; then pick BAD; return; fi
+  case $1 in
+    wait) pick DELAYS ;;
+    title) pick TITLES ;;
+    launch) pick LAUNCHES ;;
+    point) pick POINTS ;;
+  esac
+}
+
+ROLES=(wait title launch wait point point wait point point wait launch wait point point wait point point)
+random_script() {
+  local count=17 ending='\n' i text
+  case $((RANDOM % 10)) in 0) count=$((RANDOM % 17)) ;; 1) count=$((17 + RANDOM % 3)) ;; esac
+  case $((RANDOM % 4)) in 0) ending='\r\n' ;; 1) [ $((RANDOM % 5)) -eq 0 ] && ending='\r' ;; esac
+  : >TUNZO2.CFG
+  for ((i = 0; i < count; i++)); do
+    text=$(random_line "${ROLES[i]:-title}")
+    printf '%s' "$text" >>TUNZO2.CFG
+    case $((RANDOM % 40)) in
+      0) printf '\032cut %s' "$RANDOM" >>TUNZO2.CFG ;;
+      1) printf '\000after' >>TUNZO2.CFG ;;
+    esac
+    # shellcheck disable=SC2059
+    printf "$ending" >>TUNZO2.CFG
+  done
+  [ $((RANDOM % 10)) -eq 0 ] && printf '\032' >>TUNZO2.CFG
+  return 0
+}
+
+for ((n = 1; n <= RANDOM_CASES; n++)); do
+  random_script
+  compare "random script $n"
+done
+
+echo "$PASSED passed, $FAILURES failed"
+finish
