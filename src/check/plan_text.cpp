@@ -36,7 +36,9 @@ std::string LaunchText(const PlanLaunch& launch) {
   if (launch.folder.empty()) {
     text = "no folder, stays in " + launch.directory;
   } else if (launch.entered) {
-    text = "enters " + launch.folder + " (exists)";
+    text = "enters " + launch.folder + (*launch.entered + "/" == launch.folder || *launch.entered == launch.folder
+                                            ? std::string(" (exists)")
+                                            : " (exists: " + *launch.entered + ")");
   } else {
     text = "cannot enter " + Quoted(launch.folder) + " (missing), stays in " + launch.directory;
   }

@@ -7,7 +7,7 @@ namespace tunzo {
 namespace {
 
 constexpr int kLeftButton = 1;
-constexpr int kPollMs = 100;
+constexpr int kPollMs = 50;
 
 class PointerWatchX11 : public PointerWatch {
  public:
@@ -16,7 +16,7 @@ class PointerWatchX11 : public PointerWatch {
   std::optional<PointerEvent> Next() override {
     if (first_) {
       first_ = false;
-      return PointerEvent{PointerEvent::Kind::kMoved, Where()};
+      return Moved(Where());
     }
     while (stop_ == 0) {
       if (XPending(display_) == 0) {
@@ -24,6 +24,8 @@ class PointerWatchX11 : public PointerWatch {
         poll(&connection, 1, kPollMs);
         // A connection that broke ends the watch rather than spinning.
         if ((connection.revents & (POLLHUP | POLLERR)) != 0) return std::nullopt;
+        // A warped pointer (a program placing it) makes no raw event: look.
+        if (const ScreenPoint now = Where(); !(now == last_)) return Moved(now);
         continue;
       }
       XEvent event;
@@ -33,13 +35,18 @@ class PointerWatchX11 : public PointerWatch {
       const int type = cookie->evtype;
       const int button = type == XI_RawButtonPress ? static_cast<const XIRawEvent*>(cookie->data)->detail : 0;
       XFreeEventData(display_, cookie);
-      if (type == XI_RawMotion) return PointerEvent{PointerEvent::Kind::kMoved, Where()};
+      if (type == XI_RawMotion) return Moved(Where());
       if (type == XI_RawButtonPress && button == kLeftButton) return PointerEvent{PointerEvent::Kind::kLeftPress, Where()};
     }
     return std::nullopt;
   }
 
  private:
+  PointerEvent Moved(ScreenPoint where) {
+    last_ = where;
+    return {PointerEvent::Kind::kMoved, where};
+  }
+
   // Raw events carry no position: the pointer is asked where it is.
   ScreenPoint Where() const {
     Window root, child;
@@ -53,6 +60,7 @@ class PointerWatchX11 : public PointerWatch {
   int opcode_;
   const volatile int& stop_;
   bool first_ = true;
+  ScreenPoint last_;
 };
 
 }  // namespace

@@ -14,7 +14,8 @@ namespace tunzo {
 
 // A watch of display's pointer; null with why_not set when the server has no
 // XInput2. Next() ends once stop_requested (set from a signal handler) is
-// non-zero, checked at least every 100 ms.
+// non-zero, checked at least every 50 ms; a pointer that moved without a
+// raw event (warped by a program) is seen at that pace too.
 std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,
                                               std::string& why_not);
 

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# tunzo-check on a real X server, seen from outside: it never acts (the
+# pointer stays, nothing starts or clicks, no folder is entered, no wait is
+# waited), its point finder prints the client points that xdotool clicks
+# without taking the clicks away, bad input gives the run's own messages
+# with exit code 1 in bounded memory, and bad usage gives exit code 2.
+source "$(dirname "$0")/lib.sh"
+: "${TUNZO_CHECK:?path of the tunzo-check binary}"
+start_xvfb
+ORIGIN_X=434 ORIGIN_Y=165  # no window manager: the designed corner, no frame
+
+mkdir -p "$WORK/case/bin" "$WORK/case/other"
+cd "$WORK/case"
+printf '#!/bin/sh\ntouch "%s/started"\n' "$WORK" >bin/mark.sh
+chmod +x bin/mark.sh
+
+# --- It never acts.
+write_script TUNZO2.CFG 600000 "" "$WORK/case/bin/mark.sh" 600000 10 20 0 30 40 0 "./mark.sh second" 0 50 60 0 2000 70
+"$CLICK_RECORDER" "$WORK/clicks.log" 1 &
+recorder=$!
+for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && break; sleep 0.05; done
+xdotool mousemove 7 9
+status=0
+timeout 20 strace -f -o "$WORK/strace.log" -e trace=chdir,fchdir,execve,fork,vfork,clone,clone3 \
+  "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
+expect_eq "never acts: exit code (would complete, 20 minutes of waits not waited)" 0 "$status"
+expect_eq "never acts: pointer not moved" "7 9" "$(pointer_location)"
+sleep 0.3
+expect_eq "never acts: no program started" no "$([ -e "$WORK/started" ] && echo yes || echo no)"
+expect_eq "never acts: no click" 0 "$(grep -c '^down' "$WORK/clicks.log" || true)"
+expect_eq "never acts: one program executed (itself), no folder entered, no process made" 1 \
+  "$(grep -cE 'chdir|execve|fork|clone' "$WORK/strace.log")"
+kill "$recorder" 2>/dev/null || true
+# What it says instead: the second launch is found in the folder the first one entered.
+grep -q "^3 .*enters $WORK/case/bin/ (exists); starts $WORK/case/bin/mark.sh (found)" "$WORK/plan.txt" &&
+  echo "ok: plan: first launch" || fail "plan: first launch: $(sed -n '/^3 /p' "$WORK/plan.txt")"
+grep -q "^11 .*enters ./ (exists: $WORK/case/bin); starts $WORK/case/bin/./mark.sh (found)" "$WORK/plan.txt" &&
+  echo "ok: plan: second launch in the first one's folder" || fail "plan: second launch: $(sed -n '/^11 /p' "$WORK/plan.txt")"
+grep -q "^16-17 .*client (2000, 70) -> screen (2434, 235), stops at (1279, 235)" "$WORK/plan.txt" &&
+  echo "ok: plan: clamped point" || fail "plan: clamped point: $(sed -n '/^16-17 /p' "$WORK/plan.txt")"
+grep -q "^warning: line 17: the point (2434, 235) lies off the screen" "$WORK/plan.txt" &&
+  echo "ok: plan: off-screen warning" || fail "plan: off-screen warning"
+grep -q "^summary: 20 min 0 s of scripted waits, 2 launches, 4 clicks$" "$WORK/plan.txt" &&
+  echo "ok: plan: summary" || fail "plan: summary: $(grep '^summary' "$WORK/plan.txt")"
+
+# A folder argument reads the TUNZO2.CFG in it, and relative launches resolve from there.
+cd "$WORK/case/other"
+status=0
+"$TUNZO_CHECK" --json .. >"$WORK/plan.json" || status=$?
+expect_eq "folder argument: exit code" 0 "$status"
+expect_eq "folder argument: first launch's folder" "$WORK/case/bin" "$(jq -r '.steps[2].directory' "$WORK/plan.json")"
+cd "$WORK/case"
+
+# --- Bad input: the run's messages, exit code 1.
+check_fails() {  # check_fails NAME EXPECTED_VERDICT [ARG...]
+  local name=$1 expected=$2 status=0
+  shift 2
+  "$TUNZO_CHECK" "$@" >"$WORK/out.txt" 2>&1 || status=$?
+  expect_eq "$name: exit code" 1 "$status"
+  expect_eq "$name: verdict" "verdict: the run would stop $expected" "$(grep '^verdict' "$WORK/out.txt")"
+}
+check_fails "missing file" "before line 1: EInOutError: File not found." "$WORK/nothing/TUNZO2.CFG"
+mkdir -p "$WORK/folder/TUNZO2.CFG"
+check_fails "folder in place of the file" "before line 1: EInOutError: File access denied." "$WORK/folder/TUNZO2.CFG"
+(cd "$WORK/folder" && check_fails "folder in place of the file, no argument" "before line 1: EInOutError: File access denied.")
+check_fails "folder without a script" "before line 1: EInOutError: File not found." "$WORK/case/other"
+write_script "$WORK/locked.cfg" 0
+( exec 9<"$WORK/locked.cfg"; flock -x 9; exec sleep 30 ) >/dev/null 2>&1 &
+locker=$!
+sleep 0.2
+check_fails "file locked for writing" "before line 1: EInOutError: I/O error 32." "$WORK/locked.cfg"
+kill "$locker" 2>/dev/null || true
+if [ "$(id -u)" -ne 0 ]; then
+  write_script "$WORK/unreadable.cfg" 0 && chmod 000 "$WORK/unreadable.cfg"
+  check_fails "unreadable file" "before line 1: EInOutError: File access denied." "$WORK/unreadable.cfg"
+fi
+# Lines far longer than the memory it may use: a delay, a title, a launch line.
+head -c 200000000 /dev/zero | tr '\0' '7' >"$WORK/huge.cfg"
+printf '\n' >>"$WORK/huge.cfg"
+( ulimit -v 120000; check_fails "huge delay line, memory bounded" "at line 1: EConvertError: '$(head -c 65536 /dev/zero | tr '\0' '7')' is not a valid integer value." "$WORK/huge.cfg" )
+{ printf '0\n'; head -c 200000000 /dev/zero | tr '\0' 't'; printf '\n'; head -c 200000000 /dev/zero | tr '\0' 'p'; printf '\nx\n'; } >"$WORK/huge.cfg"
+( ulimit -v 120000; check_fails "huge title and launch lines, memory bounded" "at line 4: EConvertError: 'x' is not a valid integer value." "$WORK/huge.cfg" )
+rm -f "$WORK/huge.cfg"
+
+# --- Usage.
+usage_case() {  # usage_case NAME EXPECTED_STATUS ARG...
+  local name=$1 expected=$2 status=0
+  shift 2
+  "$TUNZO_CHECK" "$@" >"$WORK/out.txt" 2>"$WORK/err.txt" || status=$?
+  expect_eq "$name: exit code" "$expected" "$status"
+}
+usage_case "unknown option" 2 --bogus
+grep -q '^usage: tunzo-check' "$WORK/err.txt" && echo "ok: unknown option: usage on stderr" || fail "unknown option: no usage"
+usage_case "two scripts" 2 a b
+usage_case "--clicks without --where" 2 --clicks
+usage_case "--where with a script" 2 --where TUNZO2.CFG
+usage_case "--help" 0 --help
+grep -q -- '--where' "$WORK/out.txt" && echo "ok: --help lists --where" || fail "--help"
+usage_case "--version" 0 --version
+grep -qE '^tunzo-check [0-9]+\.[0-9]+\.[0-9]+$' "$WORK/out.txt" && echo "ok: --version" || fail "--version: $(cat "$WORK/out.txt")"
+
+# --- No display: the check goes on with the origin it assumed; the point finder cannot.
+status=0
+env -u DISPLAY "$TUNZO_CHECK" >"$WORK/out.txt" 2>&1 || status=$?
+expect_eq "no display: check still works" 0 "$status"
+grep -q '^origin: client area at (434, 165), assumed' "$WORK/out.txt" && echo "ok: no display: says the origin is assumed" ||
+  fail "no display: origin line $(grep '^origin' "$WORK/out.txt")"
+status=0
+env -u DISPLAY "$TUNZO_CHECK" --where >/dev/null 2>"$WORK/err.txt" || status=$?
+expect_eq "no display: --where fails" 1 "$status"
+
+# --- The point finder: xdotool clicks, it prints their client points, and
+# the clicks still reach the window under the pointer.
+"$CLICK_RECORDER" "$WORK/where-clicks.log" 3 &
+for _ in $(seq 100); do grep -q '^ready' "$WORK/where-clicks.log" 2>/dev/null && break; sleep 0.05; done
+"$TUNZO_CHECK" --where --clicks >"$WORK/where.txt" 2>&1 &
+finder=$!
+for _ in $(seq 100); do grep -q 'Ctrl-C ends' "$WORK/where.txt" 2>/dev/null && break; sleep 0.05; done
+for point in "434 165" "500 200" "0 1023"; do
+  xdotool mousemove ${point% *} ${point#* } click 1
+  sleep 0.1
+done
+xdotool mousemove 600 300
+sleep 0.3
+kill -INT "$finder"
+status=0
+wait "$finder" || status=$?
+expect_eq "point finder: Ctrl-C ends it normally" 0 "$status"
+expect_eq "point finder: one line per press, client and screen" \
+  "click: client (0, 0), screen (434, 165);click: client (66, 35), screen (500, 200);click: client (-434, 858), screen (0, 1023)" \
+  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^click' | paste -sd';')"
+expect_eq "point finder: the live line follows the pointer" "pointer: client (166, 135), screen (600, 300)" \
+  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^pointer' | tail -n1)"
+sleep 0.2
+expect_eq "point finder: the clicks still reached the window under the pointer" "434 165;500 200;0 1023" \
+  "$(awk '/^down/ {print $2, $3}' "$WORK/where-clicks.log" | paste -sd';')"
+finish
