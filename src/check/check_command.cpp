@@ -22,9 +22,9 @@ int RunWhere(CheckPlatform& platform, const CheckOptions& options) {
   platform.Write("client area at " + PointText(origin.client_origin) + ", " + origin.how + "; Ctrl-C ends\n");
   while (const std::optional<PointerEvent> event = watch->Next()) {
     if (event->kind == PointerEvent::Kind::kLeftPress) {
-      platform.Write("\r\x1b[K" + WhereClickLine(event->screen, origin.client_origin) + "\n");
+      platform.Write(std::string("\r\x1b[K").append(WhereClickLine(event->screen, origin.client_origin)).append("\n"));
     }
-    platform.Write("\r" + WhereLiveLine(event->screen, origin.client_origin) + "\x1b[K");
+    platform.Write(std::string("\r").append(WhereLiveLine(event->screen, origin.client_origin)).append("\x1b[K"));
   }
   platform.Write("\n");
   return 0;
@@ -123,12 +123,22 @@ int CheckMain(CheckPlatform& platform, std::string_view program, const std::vect
   return RunCheck(platform, *options);
 }
 
+namespace {
+
+std::string WhereLine(const char* what, ScreenPoint screen, ScreenPoint client_origin) {
+  std::string line(what);
+  line.append(": client ").append(PointText(ScreenToClient(screen, client_origin)));
+  return line.append(", screen ").append(PointText(screen));
+}
+
+}  // namespace
+
 std::string WhereLiveLine(ScreenPoint screen, ScreenPoint client_origin) {
-  return "pointer: client " + PointText(ScreenToClient(screen, client_origin)) + ", screen " + PointText(screen);
+  return WhereLine("pointer", screen, client_origin);
 }
 
 std::string WhereClickLine(ScreenPoint screen, ScreenPoint client_origin) {
-  return "click: client " + PointText(ScreenToClient(screen, client_origin)) + ", screen " + PointText(screen);
+  return WhereLine("click", screen, client_origin);
 }
 
 }  // namespace tunzo

@@ -36,9 +36,12 @@ std::string LaunchText(const PlanLaunch& launch) {
   if (launch.folder.empty()) {
     text = "no folder, stays in " + launch.directory;
   } else if (launch.entered) {
-    text = "enters " + launch.folder + (*launch.entered + "/" == launch.folder || *launch.entered == launch.folder
-                                            ? std::string(" (exists)")
-                                            : " (exists: " + *launch.entered + ")");
+    // The full path only where the folder as written does not already say it.
+    const std::string& entered = *launch.entered;
+    const bool same = launch.folder.compare(0, launch.folder.size() - 1, entered) == 0 &&
+                      launch.folder.size() == entered.size() + 1;
+    text = "enters " + launch.folder + (same || entered == launch.folder ? std::string(" (exists)")
+                                                                          : " (exists: " + entered + ")");
   } else {
     text = "cannot enter " + Quoted(launch.folder) + " (missing), stays in " + launch.directory;
   }
@@ -114,7 +117,8 @@ std::string Quoted(std::string_view text) {
 }
 
 std::string PointText(ScreenPoint point) {
-  return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+  std::string text("(");
+  return text.append(std::to_string(point.x)).append(", ").append(std::to_string(point.y)).append(")");
 }
 
 std::string PointText(ClientPoint point) { return PointText(ScreenPoint{point.x, point.y}); }

@@ -21,8 +21,17 @@ cd "$WORK/case"
 
 # One recorder for all cases; each case ends with a middle-button click,
 # which the recorder logs as "mark", so the presses before it are that case's.
-"$CLICK_RECORDER" "$WORK/clicks.log" 1000000 &
-for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && break; sleep 0.05; done
+# The recorder ends itself after a minute: a fresh one takes over well before.
+RECORDER_PID="" RECORDER_SINCE=0
+ensure_recorder() {
+  if [ -n "$RECORDER_PID" ] && [ $((SECONDS - RECORDER_SINCE)) -lt 40 ]; then return; fi
+  [ -n "$RECORDER_PID" ] && { kill "$RECORDER_PID" 2>/dev/null; wait "$RECORDER_PID" 2>/dev/null || true; }
+  : >"$WORK/clicks.log"
+  "$CLICK_RECORDER" "$WORK/clicks.log" 1000000 &
+  RECORDER_PID=$! RECORDER_SINCE=$SECONDS
+  for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && return; sleep 0.05; done
+  fail "click recorder not ready"
+}
 clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mark, "X Y;..."
   local from=$1
   xdotool click 2
@@ -39,6 +48,7 @@ clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mar
 # What the real run does: "complete" or "KIND|MESSAGE", and its clicks.
 run_real() {
   local before status=0
+  ensure_recorder
   before=$(wc -l <"$WORK/clicks.log")
   timeout 30 "$TUNZO" /O 2>"$WORK/stderr" &
   local pid=$!

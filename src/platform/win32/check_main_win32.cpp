@@ -1,0 +1,44 @@
+// TunzoCheck.exe: the checker's command over the Win32 probe, a console
+// program. Its command line is split by the program's own rules, as
+// Tunzo.exe's is.
+#include "platform/win32/windows_api.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "check/check_command.h"
+#include "core/command_line.h"
+#include "platform/win32/check_probe_win32.h"
+#include "platform/win32/pointer_watch_win32.h"
+
+namespace {
+
+class CheckPlatformWin32 : public tunzo::CheckPlatform {
+ public:
+  CheckPlatformWin32() : probe_(::GetModuleHandleA(nullptr)) {}
+  tunzo::CheckProbe& Probe() override { return probe_; }
+  std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
+    return tunzo::win32::WatchPointerWin32(clicks, why_not);
+  }
+  void Write(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+  }
+  void WriteError(std::string_view text) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
+
+ private:
+  tunzo::win32::CheckProbeWin32 probe_;
+};
+
+}  // namespace
+
+int main() {
+  std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
+  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+  CheckPlatformWin32 platform;
+  return tunzo::CheckMain(platform, "TunzoCheck", arguments);
+}

@@ -1,0 +1,135 @@
+#include "platform/win32/check_probe_win32.h"
+
+#include "core/windows_program_names.h"
+#include "platform/win32/form_window_win32.h"
+#include "ui/Unit1.h"
+
+namespace tunzo::win32 {
+namespace {
+
+std::string FolderPart(const std::string& path) {
+  const std::size_t slash = path.find_last_of("\\/");
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+std::string ModuleFolder() {
+  char path[MAX_PATH * 4];
+  const DWORD length = ::GetModuleFileNameA(nullptr, path, sizeof path);
+  return FolderPart(std::string(path, length < sizeof path ? length : 0));
+}
+
+bool IsAbsolute(const std::string& path) {
+  return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+}
+
+std::string FullPath(const std::string& cwd, const std::string& path) {
+  std::string joined = path;
+  if (!IsAbsolute(path)) joined = cwd + (cwd.empty() || cwd.back() == '\\' ? "" : "\\") + path;
+  else if (path[0] == '\\' && path.rfind("\\\\", 0) != 0 && cwd.size() >= 2 && cwd[1] == ':') joined = cwd.substr(0, 2) + path;
+  char full[MAX_PATH * 4];
+  const DWORD length = ::GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
+  return length > 0 && length < sizeof full ? std::string(full, length) : joined;
+}
+
+bool IsFile(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string SystemFolder(UINT (WINAPI *get)(LPSTR, UINT)) {
+  char path[MAX_PATH * 4];
+  const UINT length = get(path, sizeof path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+// The folders a bare program name is looked up in, in order.
+std::vector<std::string> SearchFolders(const std::string& cwd) {
+  const std::string windows = SystemFolder(&::GetWindowsDirectoryA);
+  std::vector<std::string> folders{ModuleFolder(), cwd, SystemFolder(&::GetSystemDirectoryA), windows + "\\System",
+                                   windows};
+  char path[32767];
+  const DWORD length = ::GetEnvironmentVariableA("PATH", path, sizeof path);
+  const std::string variable(path, length < sizeof path ? length : 0);
+  std::size_t start = 0;
+  while (start < variable.size()) {
+    const std::size_t end = std::min(variable.find(';', start), variable.size());
+    if (end > start) folders.push_back(variable.substr(start, end - start));
+    start = end + 1;
+  }
+  return folders;
+}
+
+std::optional<std::string> Find(const std::string& cwd, const std::string& name) {
+  const std::string file = WithDefaultExe(name);
+  if (file.find_first_of("\\/:") != std::string::npos) {
+    const std::string full = FullPath(cwd, file);
+    return IsFile(full) ? std::optional<std::string>(full) : std::nullopt;
+  }
+  for (const std::string& folder : SearchFolders(cwd)) {
+    if (folder.empty()) continue;
+    const std::string full = FullPath(cwd, folder + "\\" + file);
+    if (IsFile(full)) return full;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::unique_ptr<ByteSource> CheckProbeWin32::OpenScript(const std::string& path) { return desktop_.OpenScriptFile(path); }
+
+bool CheckProbeWin32::IsFolder(const std::string& path) const {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::string CheckProbeWin32::Join(const std::string& folder, const std::string& name) const {
+  return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
+}
+
+std::string CheckProbeWin32::LaunchFolder(std::string_view command_line) const {
+  return desktop_.LaunchFolder(command_line);
+}
+
+std::string CheckProbeWin32::CurrentDirectory() const {
+  char path[MAX_PATH * 4];
+  const DWORD length = ::GetCurrentDirectoryA(sizeof path, path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : std::string(".");
+}
+
+std::optional<std::string> CheckProbeWin32::EnterFolder(const std::string& cwd, const std::string& folder) const {
+  std::string full = FullPath(cwd, folder);
+  if (!IsFolder(full)) return std::nullopt;
+  if (full.size() > 3 && full.back() == '\\') full.pop_back();
+  return full;
+}
+
+ProgramReport CheckProbeWin32::FindProgram(const std::string& cwd, const std::string& command_line) const {
+  ProgramReport report;
+  const std::vector<std::string> names = WindowsProgramNameCandidates(command_line);
+  if (names.empty()) return report;  // WinExec of blanks fails: nothing found
+  report.program = names.front();
+  for (const std::string& name : names) {
+    if (const std::optional<std::string> path = Find(cwd, name)) {
+      report.program = name;
+      report.result = ProgramReport::Result::kFound;
+      report.path = *path;
+      break;
+    }
+  }
+  return report;
+}
+
+OriginReport CheckProbeWin32::UnattendedOrigin() {
+  if (origin_) return *origin_;
+  const FormLayout& layout = Form1Layout();
+  const FormWindowWin32 window(instance_, layout);
+  origin_ = OriginReport{window.ClientOrigin(), "the main window made hidden at (" + std::to_string(layout.left) + ", " +
+                                                    std::to_string(layout.top) + ") as a run makes it"};
+  return *origin_;
+}
+
+std::optional<ScreenSize> CheckProbeWin32::Screen() const {
+  return ScreenSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+}
+
+}  // namespace tunzo::win32

@@ -1,0 +1,96 @@
+#include "platform/win32/pointer_watch_win32.h"
+
+#include <deque>
+
+#include "platform/win32/windows_api.h"
+
+namespace tunzo::win32 {
+namespace {
+
+constexpr UINT kLookEveryMs = 50;
+
+DWORD g_watching_thread = 0;
+
+BOOL WINAPI OnConsoleControl(DWORD) {
+  // Runs on a thread of its own: the watching thread's loop is told to end.
+  ::PostThreadMessageA(g_watching_thread, WM_QUIT, 0, 0);
+  return TRUE;
+}
+
+class PointerWatchWin32 : public PointerWatch {
+ public:
+  PointerWatchWin32(bool clicks, HHOOK hook) : clicks_(clicks), hook_(hook) {
+    active_ = this;
+    timer_ = ::SetTimer(nullptr, 0, kLookEveryMs, nullptr);
+  }
+  ~PointerWatchWin32() override {
+    if (timer_ != 0) ::KillTimer(nullptr, timer_);
+    ::UnhookWindowsHookEx(hook_);
+    active_ = nullptr;
+  }
+
+  std::optional<PointerEvent> Next() override {
+    if (first_) {
+      first_ = false;
+      return Moved(Where());
+    }
+    while (queue_.empty()) {
+      MSG message;
+      if (::GetMessageA(&message, nullptr, 0, 0) <= 0) return std::nullopt;
+      // A pointer placed by a program makes no hook call: look for it.
+      if (message.message == WM_TIMER) {
+        if (const ScreenPoint now = Where(); !(now == last_)) queue_.push_back({PointerEvent::Kind::kMoved, now});
+        continue;
+      }
+      ::DispatchMessageA(&message);
+    }
+    const PointerEvent event = queue_.front();
+    queue_.pop_front();
+    if (event.kind == PointerEvent::Kind::kMoved) last_ = event.screen;
+    return event;
+  }
+
+  static LRESULT CALLBACK OnMouse(int code, WPARAM kind, LPARAM data) {
+    if (code == HC_ACTION && active_ != nullptr) {
+      const auto* mouse = reinterpret_cast<const MSLLHOOKSTRUCT*>(data);
+      const ScreenPoint where{mouse->pt.x, mouse->pt.y};
+      if (kind == WM_MOUSEMOVE) active_->queue_.push_back({PointerEvent::Kind::kMoved, where});
+      if (kind == WM_LBUTTONDOWN && active_->clicks_) active_->queue_.push_back({PointerEvent::Kind::kLeftPress, where});
+    }
+    return ::CallNextHookEx(nullptr, code, kind, data);  // never swallowed
+  }
+
+ private:
+  PointerEvent Moved(ScreenPoint where) {
+    last_ = where;
+    return {PointerEvent::Kind::kMoved, where};
+  }
+  static ScreenPoint Where() {
+    POINT point{0, 0};
+    ::GetCursorPos(&point);
+    return {point.x, point.y};
+  }
+
+  static inline PointerWatchWin32* active_ = nullptr;
+  bool clicks_;
+  HHOOK hook_;
+  UINT_PTR timer_ = 0;
+  bool first_ = true;
+  ScreenPoint last_;
+  std::deque<PointerEvent> queue_;
+};
+
+}  // namespace
+
+std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_not) {
+  const HHOOK hook = ::SetWindowsHookExA(WH_MOUSE_LL, &PointerWatchWin32::OnMouse, ::GetModuleHandleA(nullptr), 0);
+  if (hook == nullptr) {
+    why_not = "cannot watch the mouse (error " + std::to_string(::GetLastError()) + ")";
+    return nullptr;
+  }
+  g_watching_thread = ::GetCurrentThreadId();
+  ::SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
+  return std::make_unique<PointerWatchWin32>(clicks, hook);
+}
+
+}  // namespace tunzo::win32

@@ -1,0 +1,86 @@
+# End-to-end cases of TunzoCheck.exe under Wine: for a table of scripts its
+# verdict is what Tunzo.exe /O reports and its last click point is where the
+# run leaves the pointer; and it never acts. Sourced by run-e2e.sh.
+
+# Wine puts the pointer in the middle of the screen when its desktop starts,
+# that is when a program starts while no other runs: keep one program (the
+# point finder, which only watches) running for the whole case, started
+# before the pointer is placed. run-e2e.sh ends it with the case.
+hold_wine_session() {
+  timeout 300 "$WINE" "${TUNZO%/*}/TunzoCheck.exe" --where >/dev/null 2>&1 &
+  sleep 1
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" >/dev/null 2>&1
+}
+
+# The checker's verdict for the script here: "complete" or "KIND|MESSAGE."
+check_verdict() {
+  local text
+  text=$(wine_run "${TUNZO%/*}/TunzoCheck.exe" | tr -d '\r' | sed -n 's/^verdict: //p')
+  if [ "$text" == "the run would complete" ]; then echo complete; return; fi
+  sed -E 's/^the run would stop (at line [0-9]+|before line 1): ([A-Za-z]+): /\2|/' <<<"$text"
+}
+
+# The checker's last click point "X Y" (where the pointer would stay).
+check_last_point() {
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --json | jq -r '[.steps[] | select(.role == "click" and .failed == false)] | last | "\(.lands.x) \(.lands.y)"'
+}
+
+# The run's verdict, in the same form.
+run_verdict() {
+  wine_run "$TUNZO" /O &
+  local tunzo=$! status
+  while kill -0 $tunzo 2>/dev/null; do
+    if wine_run "$HELPERS/error_box.exe" "Application Error" box.txt 500 >box.info 2>/dev/null; then
+      wait $tunzo
+      printf '%s|%s\n' "$(head -n1 box.txt | sed -E 's/^Exception ([A-Za-z]+) in .*/\1/')" "$(sed -n 2p box.txt | tr -d '\r')"
+      return
+    fi
+  done
+  wait $tunzo
+  status=$?
+  [ $status -eq 0 ] && echo complete || echo "exit $status"
+}
+
+case_checker_verdicts_and_points_match_the_run() {
+  hold_wine_session
+  local name script n=0
+  while IFS='|' read -r name script; do
+    n=$((n + 1))
+    printf -- "$script" >TUNZO2.CFG
+    xdotool mousemove 1 1
+    local checked last run
+    checked=$(check_verdict)
+    last=$(check_last_point)
+    expect_eq "$(pointer_location)" "1 1" "$name: the checker moved the pointer"
+    run=$(run_verdict)
+    expect_eq "$checked" "$run" "$name: verdict"
+    [ "$last" == "null null" ] || expect_eq "$(pointer_location)" "$last" "$name: last click point"
+    echo "ok: $name"
+  done <<'TABLE'
+complete, CR LF|0\r\n\r\n\r\n0\r\n1\r\n2\r\n0\r\n3\r\n4\r\n0\r\n\r\n0\r\n5\r\n6\r\n0\r\n-7\r\n$10\r\n
+empty file|
+bad Y named|0\n\n\n0\nbadX\nbadY\n
+16 lines|0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n
+CR-only line ends|0\r\r\r0\rx\r
+Ctrl-Z and byte 0 cut lines|0\032junk\n\n\n0\000x\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n2000\n5\n
+number forms|+0\n\n\n$0\n  10\n0x1F\n-0\n0X1f\n$a\n0000\n\nx0\n$7FFFFFFF\n-2147483648\n$FFFFFFFF\n-$FFFFFFFF\n0777\n
+out of range|0\n\n\n0\n1\n2147483648\n
+TABLE
+  [ $n -eq 8 ] || fail "only $n cases ran"
+}
+
+case_checker_never_acts() {
+  hold_wine_session
+  mkdir sub
+  write_script 60000 "" "cmd /c echo started> started.txt" 0 10 20 0 30 40 0 "$(windows_path "$PWD/sub")\\nothing.exe" 0 50 60 0 70 80
+  xdotool mousemove 3 4
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" >plan.txt
+  local status=$?
+  expect_eq "$status" 0 "exit code"
+  expect_eq "$(pointer_location)" "3 4" "pointer (must not move)"
+  sleep 0.5
+  [ ! -e started.txt ] || fail "the checker started a program"
+  grep -q '^3 .*starts C:\\windows\\system32\\cmd.exe (found)' <(tr -d '\r' <plan.txt) || fail "plan line 3: $(grep '^3 ' plan.txt)"
+  grep -q '^warning: line 11: the program .*nothing.exe" is not found' <(tr -d '\r' <plan.txt) || fail "no warning for line 11"
+  grep -q '^summary: 1 min 0 s of scripted waits, 2 launches, 4 clicks' <(tr -d '\r' <plan.txt) || fail "summary: $(grep summary plan.txt)"
+}
