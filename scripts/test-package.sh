@@ -79,12 +79,12 @@ owning_packages() {  # owning_packages PROGRAM
   done | cut -d: -f1 | sort -u
 }
 
-# The Depends field as dpkg-shlibdeps computes it for a program.
-shlibdeps_of() {  # shlibdeps_of PROGRAM
+# The Depends field as dpkg-shlibdeps computes it for programs.
+shlibdeps_of() {  # shlibdeps_of PROGRAM...
   local scratch="$work/shlibdeps"
   mkdir -p "$scratch/debian"
   touch "$scratch/debian/control"
-  (cd "$scratch" && dpkg-shlibdeps -O "$1" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
+  (cd "$scratch" && dpkg-shlibdeps -O "$@" 2>/dev/null) | sed -n 's/^shlibs:Depends=//p'
 }
 
 
@@ -107,16 +107,20 @@ perform_tiny_script() {  # perform_tiny_script PROGRAM
     "$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
 }
 
-check_manual_page() {  # check_manual_page FILE
+check_manual_page() {  # check_manual_page FILE [SECTION...]
+  local file=$1
+  shift
+  local sections=("$@")
+  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS NOTES)
   local page
-  page=$(MANWIDTH=80 man -l "$1" 2>"$work/man-warnings" | col -bx)
+  page=$(MANWIDTH=80 man -l "$file" 2>"$work/man-warnings" | col -bx)
   # man shows few of troff's warnings; all of them (-ww) catch a mistyped macro.
-  zcat -f "$1" | groff -man -ww -z 2>>"$work/man-warnings"
-  check "man -l renders $1 without warnings" test ! -s "$work/man-warnings"
+  zcat -f "$file" | groff -man -ww -z 2>>"$work/man-warnings"
+  check "man -l renders $file without warnings" test ! -s "$work/man-warnings"
   [ -s "$work/man-warnings" ] && cat "$work/man-warnings" >&2
   check "the manual page shows version $version" grep -q "^Tunzo $version " <<<"$page"
   local section missing=""
-  for section in NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS NOTES; do
+  for section in "${sections[@]}"; do
     grep -qx "$section" <<<"$page" || missing+=" [$section]"
   done
   expect_eq "the manual page has its sections" "" "$missing"
@@ -139,19 +143,22 @@ test_linux_package() {
   dpkg -x "$deb" "$root"
   local program="$root/usr/bin/tunzo"
   check "the .deb holds an executable /usr/bin/tunzo" test -x "$program"
+  local checker="$root/usr/bin/tunzo-check"
+  check "the .deb holds an executable /usr/bin/tunzo-check" test -x "$checker"
   expect_eq ".deb dependencies are those dpkg-shlibdeps computes" \
-    "$(shlibdeps_of "$program")" "$(dpkg-deb -f "$deb" Depends)"
+    "$(shlibdeps_of "$program" "$checker")" "$(dpkg-deb -f "$deb" Depends)"
   local depends missing=""
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
-  for package in $(owning_packages "$program"); do
+  for package in $(owning_packages "$program") $(owning_packages "$checker"); do
     grep -qx "${package%%:*}" <<<"$depends" || missing+=" $package"
   done
-  expect_eq "every library the program loads comes from a dependency" "" "$missing"
+  expect_eq "every library the programs load comes from a dependency" "" "$missing"
+  expect_eq "tunzo-check loads no toolkit" "" "$(ldd "$checker" | grep -i fltk)"
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
   expect_eq "the .deb holds the program, its manual page, desktop entry and icons" \
-    "./usr/bin/tunzo ./usr/share/applications/tunzo.desktop ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo.1.gz" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/share/applications/tunzo.desktop ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
@@ -167,6 +174,7 @@ test_linux_package() {
   expect_eq "the 48-pixel icon is 48 by 48" "48 48" \
     "$(file -b "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')"
   check_manual_page "$root/usr/share/man/man1/tunzo.1.gz"
+  check_manual_page "$root/usr/share/man/man1/tunzo-check.1.gz" NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES
 
   start_private_xvfb "$work/xvfb.log" -noreset
   if [ "$(id -u)" -ne 0 ]; then
@@ -231,7 +239,7 @@ test_windows_package() {
   zip=$(ls "$windows_build"/packages/*.zip 2>/dev/null)
   expect_eq "one .zip named by version" "$windows_build/packages/Tunzo-$version-win32.zip" "$zip"
   [ -f "$zip" ] || return
-  expect_eq "the .zip holds Tunzo.exe and README.txt alone" "README.txt Tunzo.exe" \
+  expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe and README.txt alone" "README.txt Tunzo.exe TunzoCheck.exe" \
     "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
 
   local unpacked="$work/zip"
@@ -251,6 +259,9 @@ test_windows_package() {
   # Each name is followed by its value among the UTF-16 strings.
   expect_eq "the version resource's version texts" "FileVersion $version ProductVersion $version" \
     "$(strings -el "$exe" | grep -A1 -xE 'FileVersion|ProductVersion' | grep -v '^--' | paste -sd' ')"
+
+  check "TunzoCheck.exe is a 32-bit Windows console program" \
+    grep -q "PE32 executable (console) Intel 80386" <<<"$(file -b "$unpacked/TunzoCheck.exe")"
 
   local readme="$unpacked/README.txt"
   check "README.txt names the version" grep -q "^Tunzo $version for Windows" "$readme"

@@ -4,25 +4,27 @@
 include(GNUInstallDirs)
 set(_tunzo_linux ${CMAKE_CURRENT_LIST_DIR})
 
-install(TARGETS tunzo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tunzo tunzo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual page carries the version; its date honours SOURCE_DATE_EPOCH,
-# so a rebuild of the same sources can give the same page.
+# The manual pages carry the version; their date honours SOURCE_DATE_EPOCH,
+# so a rebuild of the same sources can give the same pages.
 string(TIMESTAMP TUNZO_MANUAL_DATE "%Y-%m-%d" UTC)
-configure_file(${_tunzo_linux}/tunzo.1.in ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1 @ONLY)
 find_program(TUNZO_GZIP gzip)
-if(TUNZO_GZIP)
-  # Compressed, as Debian installs manual pages; -n leaves out the time stamp.
-  add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1.gz
-                     COMMAND ${TUNZO_GZIP} -9 -n -k -f tunzo.1
-                     DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1
-                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                     VERBATIM)
-  add_custom_target(tunzo_manual_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1.gz)
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-else()
-  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/tunzo.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endif()
+foreach(_tunzo_page tunzo tunzo-check)
+  configure_file(${_tunzo_linux}/${_tunzo_page}.1.in ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 @ONLY)
+  if(TUNZO_GZIP)
+    # Compressed, as Debian installs manual pages; -n leaves out the time stamp.
+    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz
+                       COMMAND ${TUNZO_GZIP} -9 -n -k -f ${_tunzo_page}.1
+                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1
+                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                       VERBATIM)
+    add_custom_target(${_tunzo_page}_manual_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  else()
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
 
 install(FILES ${_tunzo_linux}/tunzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${_tunzo_linux}/tunzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
@@ -44,4 +46,7 @@ string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "client area and clicks there, starts programs in their own folders, and\n"
     "waits, following a fixed 17-line script file, TUNZO2.CFG. Run it\n"
     "unattended (tunzo /O) or by hand, in a small window that finds and tries\n"
-    "the points. It needs an X server.")
+    "the points. It needs an X server.\n"
+    "tunzo-check reads a script as a run would and acts on nothing: it prints\n"
+    "each step, warnings and the error the run would stop on; tunzo-check\n"
+    "--where shows the pointer's position as the client point a script needs.")

@@ -1,9 +1,9 @@
-# Windows: a .zip (cpack -G ZIP) holding Tunzo.exe, which needs no DLL beside
-# it, and README.txt on its use, both at the top of the archive.
+# Windows: a .zip (cpack -G ZIP) holding Tunzo.exe and TunzoCheck.exe, which
+# need no DLL beside them, and README.txt on its use, both at the top of the archive.
 # As built: the build strips it already and keeps its symbols in Tunzo.dbg,
 # which names the address of an error report; stripping it again here could
 # make the two disagree.
-install(TARGETS Tunzo RUNTIME DESTINATION .)
+install(TARGETS Tunzo TunzoCheck RUNTIME DESTINATION .)
 
 # Carriage returns and line feeds, so that every Notepad shows the lines.
 configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt
