@@ -1,5 +1,7 @@
 #include "check/check_command.h"
 
+#include <cstdio>
+
 #include "check/plan_json.h"
 #include "check/plan_text.h"
 #include "check/script_check.h"
@@ -38,6 +40,16 @@ int RunCheck(CheckPlatform& platform, const CheckOptions& options) {
 }
 
 }  // namespace
+
+void CheckPlatform::Write(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void CheckPlatform::WriteError(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fflush(stderr);
+}
 
 std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& arguments, std::string& error) {
   CheckOptions options;

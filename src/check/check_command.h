@@ -33,9 +33,9 @@ class CheckPlatform {
   // The pointer watched until Ctrl-C (left presses too, with clicks); null
   // with why_not set when it cannot be watched.
   virtual std::unique_ptr<PointerWatch> WatchPointer(bool clicks, std::string& why_not) = 0;
-  // Standard output and standard error, written at once.
-  virtual void Write(std::string_view text) = 0;
-  virtual void WriteError(std::string_view text) = 0;
+  // Standard output and standard error, written at once (flushed).
+  virtual void Write(std::string_view text);
+  virtual void WriteError(std::string_view text);
 };
 
 // Runs the checker; returns its exit code: 0 the run would complete, 1 it

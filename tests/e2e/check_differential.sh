@@ -7,12 +7,16 @@
 # the run reports, and its click points are where the run's clicks land, as
 # a click recorder covering the screen sees them.
 #
-#   CHECK_RANDOM_CASES (default 200) and CHECK_SEED (default 20261215)
+#   CHECK_RANDOM_CASES (default 200; 40 in a sanitizer build, whose runs
+#   are slower and whose point is memory errors, not more scripts) and
+#   CHECK_SEED (default 20261215)
 source "$(dirname "$0")/lib.sh"
 : "${TUNZO_CHECK:?path of the tunzo-check binary}"
 start_xvfb
 
-RANDOM_CASES=${CHECK_RANDOM_CASES:-200}
+default_cases=200
+[ -n "${ASAN_OPTIONS:-}" ] && default_cases=40
+RANDOM_CASES=${CHECK_RANDOM_CASES:-$default_cases}
 RANDOM=${CHECK_SEED:-20261215}
 PASSED=0
 

@@ -21,7 +21,9 @@ recorder=$!
 for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && break; sleep 0.05; done
 xdotool mousemove 7 9
 status=0
-timeout 20 strace -f -o "$WORK/strace.log" -e trace=chdir,fchdir,execve,fork,vfork,clone,clone3 \
+# (A sanitizer build's leak check cannot work under ptrace, and runs a thread.)
+ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
+  timeout 20 strace -f -o "$WORK/strace.log" -e trace=chdir,fchdir,execve,fork,vfork,clone,clone3 \
   "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
 expect_eq "never acts: exit code (would complete, 20 minutes of waits not waited)" 0 "$status"
 expect_eq "never acts: pointer not moved" "7 9" "$(pointer_location)"
@@ -75,11 +77,14 @@ if [ "$(id -u)" -ne 0 ]; then
   check_fails "unreadable file" "before line 1: EInOutError: File access denied." "$WORK/unreadable.cfg"
 fi
 # Lines far longer than the memory it may use: a delay, a title, a launch line.
+# (A sanitizer build reserves terabytes of address space for its shadow
+# memory, so the limit applies to the plain build only.)
+memory_limit() { [ -n "${ASAN_OPTIONS:-}" ] || ulimit -v 120000; }
 head -c 200000000 /dev/zero | tr '\0' '7' >"$WORK/huge.cfg"
 printf '\n' >>"$WORK/huge.cfg"
-( ulimit -v 120000; check_fails "huge delay line, memory bounded" "at line 1: EConvertError: '$(head -c 65536 /dev/zero | tr '\0' '7')' is not a valid integer value." "$WORK/huge.cfg" )
+( memory_limit; check_fails "huge delay line, memory bounded" "at line 1: EConvertError: '$(head -c 65536 /dev/zero | tr '\0' '7')' is not a valid integer value." "$WORK/huge.cfg" )
 { printf '0\n'; head -c 200000000 /dev/zero | tr '\0' 't'; printf '\n'; head -c 200000000 /dev/zero | tr '\0' 'p'; printf '\nx\n'; } >"$WORK/huge.cfg"
-( ulimit -v 120000; check_fails "huge title and launch lines, memory bounded" "at line 4: EConvertError: 'x' is not a valid integer value." "$WORK/huge.cfg" )
+( memory_limit; check_fails "huge title and launch lines, memory bounded" "at line 4: EConvertError: 'x' is not a valid integer value." "$WORK/huge.cfg" )
 rm -f "$WORK/huge.cfg"
 
 # --- Usage.

@@ -3,7 +3,6 @@
 // Tunzo.exe's is.
 #include "platform/win32/windows_api.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,14 +19,6 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
   tunzo::CheckProbe& Probe() override { return probe_; }
   std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
     return tunzo::win32::WatchPointerWin32(clicks, why_not);
-  }
-  void Write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  void WriteError(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
   }
 
  private:

@@ -1,7 +1,6 @@
 // tunzo-check on Linux/X11: the checker's command over the X11 probe. It
 // shows no window and links no toolkit.
 #include <csignal>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,15 +36,6 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
     return tunzo::WatchPointerX11(display_.get(), clicks, g_interrupted, why_not);
-  }
-
-  void Write(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-  }
-  void WriteError(std::string_view text) override {
-    std::fwrite(text.data(), 1, text.size(), stderr);
-    std::fflush(stderr);
   }
 
  private:
