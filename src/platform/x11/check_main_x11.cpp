@@ -6,6 +6,7 @@
 
 #include "check/check_command.h"
 #include "platform/x11/check_probe_x11.h"
+#include "platform/x11/no_display_x11.h"
 #include "platform/x11/pointer_watch_x11.h"
 #include "platform/x11/x11_connection.h"
 
@@ -25,8 +26,8 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
 
   std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
     if (!display_) {
-      why_not = std::string("tunzo-check: cannot open the X display \"") + XDisplayName(nullptr) +
-                "\"; set DISPLAY to a running X server.";
+      why_not = tunzo::NoDisplayMessage("tunzo-check");
+      if (!why_not.empty() && why_not.back() == '\n') why_not.pop_back();
       return nullptr;
     }
     // Ctrl-C ends the watch, and the program normally.

@@ -14,8 +14,9 @@ bool IsSet(const char* variable) {
 
 }  // namespace
 
-std::string NoDisplayMessage() {
-  std::string message = "tunzo: cannot open the X display \"" + std::string(XDisplayName(nullptr)) + "\"";
+std::string NoDisplayMessage(std::string_view program) {
+  std::string message(program);
+  message.append(": cannot open the X display \"").append(XDisplayName(nullptr)).append("\"");
   if (IsSet("WAYLAND_DISPLAY") && !IsSet("DISPLAY")) {
     // The pointer and the window go through X, so a Wayland session helps
     // only through its X server.

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace tunzo {
 
 // The line (with its line feed) for a failed XOpenDisplay, from $DISPLAY and
 // $WAYLAND_DISPLAY: a Wayland session with no X display gets told what is
 // missing (XWayland) and what to do about it.
-std::string NoDisplayMessage();
+// program names the program that says it.
+std::string NoDisplayMessage(std::string_view program = "tunzo");
 
 }  // namespace tunzo
