@@ -2,15 +2,9 @@
 # verdict is what Tunzo.exe /O reports and its last click point is where the
 # run leaves the pointer; and it never acts. Sourced by run-e2e.sh.
 
-# Wine puts the pointer in the middle of the screen when its desktop starts,
-# that is when a program starts while no other runs: keep one program (the
-# point finder, which only watches) running for the whole case, started
-# before the pointer is placed. run-e2e.sh ends it with the case.
-hold_wine_session() {
-  timeout 300 "$WINE" "${TUNZO%/*}/TunzoCheck.exe" --where >/dev/null 2>&1 &
-  sleep 1
-  wine_run "${TUNZO%/*}/TunzoCheck.exe" >/dev/null 2>&1
-}
+# The pointer is set through Wine (window_probe.exe), which then knows where
+# it is: after a move by xdotool alone, Wine may put it back where it last saw it.
+place_pointer() { wine_run "$HELPERS/window_probe.exe" cursor "$1" "$2"; }
 
 # The checker's verdict for the script here: "complete" or "KIND|MESSAGE."
 check_verdict() {
@@ -42,12 +36,11 @@ run_verdict() {
 }
 
 case_checker_verdicts_and_points_match_the_run() {
-  hold_wine_session
   local name script n=0
   while IFS='|' read -r name script; do
     n=$((n + 1))
     printf -- "$script" >TUNZO2.CFG
-    xdotool mousemove 1 1
+    place_pointer 1 1
     local checked last run
     checked=$(check_verdict)
     last=$(check_last_point)
@@ -70,10 +63,9 @@ TABLE
 }
 
 case_checker_never_acts() {
-  hold_wine_session
   mkdir sub
   write_script 60000 "" "cmd /c echo started> started.txt" 0 10 20 0 30 40 0 "$(windows_path "$PWD/sub")\\nothing.exe" 0 50 60 0 70 80
-  xdotool mousemove 3 4
+  place_pointer 3 4
   wine_run "${TUNZO%/*}/TunzoCheck.exe" >plan.txt
   local status=$?
   expect_eq "$status" 0 "exit code"
