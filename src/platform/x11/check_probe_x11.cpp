@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "check/plan_text.h"
 #include "core/launch_folder.h"
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/posix_script_file.h"
@@ -15,9 +16,7 @@
 namespace tunzo {
 namespace {
 
-std::string CornerText(const FormLayout& layout) {
-  return "(" + std::to_string(layout.left) + ", " + std::to_string(layout.top) + ")";
-}
+std::string CornerText(const FormLayout& layout) { return PointText(ScreenPoint{layout.left, layout.top}); }
 
 }  // namespace
 
