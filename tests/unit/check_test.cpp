@@ -33,9 +33,7 @@ class FakeProbe : public CheckProbe {
   }
   bool IsFolder(const std::string& path) const override { return path == "dir"; }
   std::string Join(const std::string& folder, const std::string& name) const override { return folder + "/" + name; }
-  std::string LaunchFolder(std::string_view line) const override {
-    return std::string(line.substr(0, line.find_last_of('/') + 1));
-  }
+  FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   std::string CurrentDirectory() const override { return "/home/u"; }
   std::optional<std::string> EnterFolder(const std::string& cwd, const std::string& folder) const override {
     const std::string path = folder.front() == '/' ? folder : cwd + "/" + folder;

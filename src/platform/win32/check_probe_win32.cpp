@@ -86,9 +86,7 @@ std::string CheckProbeWin32::Join(const std::string& folder, const std::string& 
   return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
 }
 
-std::string CheckProbeWin32::LaunchFolder(std::string_view command_line) const {
-  return desktop_.LaunchFolder(command_line);
-}
+FolderRules CheckProbeWin32::LaunchFolderRules() const { return desktop_.LaunchFolderRules(); }
 
 std::string CheckProbeWin32::CurrentDirectory() const {
   char path[MAX_PATH * 4];

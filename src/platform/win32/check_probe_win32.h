@@ -18,7 +18,7 @@ class CheckProbeWin32 : public CheckProbe {
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override;
   bool IsFolder(const std::string& path) const override;
   std::string Join(const std::string& folder, const std::string& name) const override;
-  std::string LaunchFolder(std::string_view command_line) const override;
+  FolderRules LaunchFolderRules() const override;
   std::string CurrentDirectory() const override;
   // The folder made a full path against cwd, when it is a folder.
   std::optional<std::string> EnterFolder(const std::string& cwd, const std::string& folder) const override;
