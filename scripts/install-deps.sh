@@ -9,7 +9,7 @@ declare -A groups=(
   # emulator (qemu's user mode) executes where the kernel cannot.
   [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick jq qemu-user-static wine32:i386 wine32-preloader:i386"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
-  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool"
+  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian"
   # The Wayland test bed's root file system is made with debootstrap.
   [wayland]="debootstrap debian-archive-keyring x11-utils xdotool"
 )

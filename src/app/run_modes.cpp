@@ -64,6 +64,13 @@ bool IsUnattendedRun(const std::vector<std::string>& arguments) {
   return !arguments.empty() && arguments.front() == "/O";
 }
 
+InformationRequest RequestedInformation(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) return InformationRequest::kNone;
+  if (arguments.front() == "--help") return InformationRequest::kUsage;
+  if (arguments.front() == "--version") return InformationRequest::kVersion;
+  return InformationRequest::kNone;
+}
+
 int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments) {
   const std::unique_ptr<FormWindow> window = shell.CreateMainWindow(Form1Layout());
   TForm1 form(desktop, *window);

@@ -24,4 +24,11 @@ const char* ErrorKindName(const std::exception& error);
 // True when the arguments ask for the unattended run: the first is exactly "/O".
 bool IsUnattendedRun(const std::vector<std::string>& arguments);
 
+// What the Linux command prints instead of running when its first argument
+// is exactly "--help" or "--version", as Linux commands do. Any other first
+// argument, a near miss such as "-h" or "--HELP" included, asks for nothing
+// and keeps its meaning for the run modes. The Windows program never asks.
+enum class InformationRequest { kNone, kUsage, kVersion };
+InformationRequest RequestedInformation(const std::vector<std::string>& arguments);
+
 }  // namespace tunzo

@@ -45,5 +45,38 @@ TEST_F(RunModesTest, InteractiveModeReportsAndGoesOn) {
   EXPECT_EQ(log, expected);
 }
 
+// Only the first argument decides, byte for byte; the requests for usage and
+// version never take the unattended run's place, nor it theirs.
+TEST(RunModeChoiceTest, FirstArgumentAlone) {
+  using enum InformationRequest;
+  const struct {
+    std::vector<std::string> arguments;
+    bool unattended;
+    InformationRequest request;
+  } cases[] = {
+      {{}, false, kNone},
+      {{"/O"}, true, kNone},
+      {{"/O", "--help"}, true, kNone},
+      {{"--help"}, false, kUsage},
+      {{"--help", "/O"}, false, kUsage},
+      {{"--version"}, false, kVersion},
+      {{"--version", "--help"}, false, kVersion},
+      {{"x", "--help"}, false, kNone},
+      {{"-h"}, false, kNone},
+      {{"-help"}, false, kNone},
+      {{"--HELP"}, false, kNone},
+      {{"--help="}, false, kNone},
+      {{"--help "}, false, kNone},
+      {{"-V"}, false, kNone},
+      {{"--versio"}, false, kNone},
+      {{""}, false, kNone},
+  };
+  for (const auto& c : cases) {
+    const std::string shown = ::testing::PrintToString(c.arguments);
+    EXPECT_EQ(IsUnattendedRun(c.arguments), c.unattended) << shown;
+    EXPECT_EQ(RequestedInformation(c.arguments), c.request) << shown;
+  }
+}
+
 }  // namespace
 }  // namespace tunzo

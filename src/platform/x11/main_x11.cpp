@@ -10,7 +10,45 @@
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/x11_connection.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: tunzo /O         perform ./TUNZO2.CFG once, unattended, with no window\n"
+    "       tunzo            show the window, to find and try points by hand\n"
+    "       tunzo --help     show this text\n"
+    "       tunzo --version  show the version\n"
+    "\n"
+    "Only the first argument counts; any other opens the window. TUNZO2.CFG, in\n"
+    "the current directory, holds 17 lines whose places give their roles: delays,\n"
+    "a window title, two command lines and four points of the window.\n"
+    "Exit status: 0, or 1 after an unattended run that an error stopped.\n"
+    "The script file, the number forms and the errors: man tunzo\n";
+
+// Prints the usage or the version on standard output. Needs no display, so
+// it works over ssh and in scripts. A text that could not be written (a full
+// disk, a closed pipe) is a failure, not a silent success.
+int PrintInformation(tunzo::InformationRequest request) {
+  if (request == tunzo::InformationRequest::kUsage) {
+    std::fputs(kUsage, stdout);
+  } else {
+    std::fputs("tunzo " TUNZO_VERSION "\n", stdout);
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::perror("tunzo: cannot write to standard output");
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  // The shell has split the command line already: argv[1] is the first argument.
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (const auto request = tunzo::RequestedInformation(arguments);
+      request != tunzo::InformationRequest::kNone) {
+    return PrintInformation(request);
+  }
   const tunzo::DisplayConnection display = tunzo::OpenDisplayConnection();
   if (!display) {
     // Without a display there is no pointer to move and no box to show.
@@ -20,7 +58,5 @@ int main(int argc, char** argv) {
   tunzo::InstallChildReaper();
   tunzo::ShellX11 shell(display.get());
   tunzo::DesktopX11 desktop(display.get());
-  // The shell has split the command line already: argv[1] is the first argument.
-  const std::vector<std::string> arguments(argv + 1, argv + argc);
   return tunzo::RunApplication(shell, desktop, arguments);
 }
