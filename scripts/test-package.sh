@@ -2,18 +2,21 @@
 # Builds the packages and tries them as a user would.
 #
 # Linux: a release build, its .deb made by CPack, whose dependencies must be
-# what dpkg-shlibdeps computes from the program's libraries. The .deb is
+# what dpkg-shlibdeps computes from the program's libraries, and which lintian
+# passes with no error and no warning. The .deb is
 # unpacked into a scratch root and, when this runs as root, installed for
 # real with apt; the installed tunzo then performs a small script on a private
 # Xvfb, and its manual page is rendered.
 # Windows: the .zip made by CPack from the i686 release build, when the
-# Windows program is part of the source: Tunzo.exe alone and README.txt.
+# Windows program is part of the source: Tunzo.exe alone, README.txt and
+# LICENSE.txt.
 #
 # Usage: scripts/test-package.sh        (as root for the real installation)
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
 version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
+copyright_line=$(grep -m1 '^Copyright ' LICENSE)
 linux_build=build/package-linux
 windows_build=build/package-mingw-i686
 work=$(mktemp -d /tmp/tunzo-package.XXXXXX)
@@ -107,6 +110,37 @@ perform_tiny_script() {  # perform_tiny_script PROGRAM
     "$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
 }
 
+# The licence's terms: LICENSE from its permission paragraph on.
+license_terms() {
+  sed -n '/^Permission is hereby granted/,$p' LICENSE
+}
+
+# lintian over everything the .deb holds: no error and no warning. A tag
+# that must stay is overridden in the package, with its reason.
+lint_package() {  # lint_package DEB
+  local as_root=()
+  [ "$(id -u)" -eq 0 ] && as_root=(--allow-root)
+  if lintian "${as_root[@]}" --fail-on error,warning "$1" >"$work/lintian.log" 2>&1; then
+    pass "lintian finds no error and no warning"
+  else
+    fail "lintian finds no error and no warning"
+    cat "$work/lintian.log" >&2
+  fi
+}
+
+# The copyright file in Debian's machine-readable format says what LICENSE
+# says, and the changelog's newest entry is this version.
+check_package_documents() {  # check_package_documents ROOT
+  local doc="$1/usr/share/doc/tunzo"
+  expect_eq "the copyright file names the holders of LICENSE" "Copyright: ${copyright_line#Copyright (c) }" \
+    "$(grep '^Copyright: ' "$doc/copyright")"
+  expect_eq "the copyright file's licence text is LICENSE's" "$(license_terms)" \
+    "$(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')"
+  zcat "$doc/changelog.gz" >"$work/changelog"
+  expect_eq "the changelog's newest entry is this version" "$version" \
+    "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)"
+}
+
 check_manual_page() {  # check_manual_page FILE [SECTION...]
   local file=$1
   shift
@@ -145,6 +179,7 @@ test_linux_package() {
   check "the .deb holds an executable /usr/bin/tunzo" test -x "$program"
   local checker="$root/usr/bin/tunzo-check"
   check "the .deb holds an executable /usr/bin/tunzo-check" test -x "$checker"
+  expect_eq "the packaged tunzo --version names the package's version" "tunzo $version" "$("$program" --version 2>&1)"
   expect_eq ".deb dependencies are those dpkg-shlibdeps computes" \
     "$(shlibdeps_of "$program" "$checker")" "$(dpkg-deb -f "$deb" Depends)"
   local depends missing=""
@@ -157,8 +192,8 @@ test_linux_package() {
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the program, its manual page, desktop entry and icons" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/share/applications/tunzo.desktop ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  expect_eq "the .deb holds the programs, their manual pages, desktop entry, icons, copyright and changelog" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
@@ -175,6 +210,8 @@ test_linux_package() {
     "$(file -b "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')"
   check_manual_page "$root/usr/share/man/man1/tunzo.1.gz"
   check_manual_page "$root/usr/share/man/man1/tunzo-check.1.gz" NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES
+  check_package_documents "$root"
+  lint_package "$deb"
 
   start_private_xvfb "$work/xvfb.log" -noreset
   if [ "$(id -u)" -ne 0 ]; then
@@ -239,7 +276,7 @@ test_windows_package() {
   zip=$(ls "$windows_build"/packages/*.zip 2>/dev/null)
   expect_eq "one .zip named by version" "$windows_build/packages/Tunzo-$version-win32.zip" "$zip"
   [ -f "$zip" ] || return
-  expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe and README.txt alone" "README.txt Tunzo.exe TunzoCheck.exe" \
+  expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe, README.txt and LICENSE.txt alone" "LICENSE.txt README.txt Tunzo.exe TunzoCheck.exe" \
     "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
 
   local unpacked="$work/zip"
@@ -259,13 +296,19 @@ test_windows_package() {
   # Each name is followed by its value among the UTF-16 strings.
   expect_eq "the version resource's version texts" "FileVersion $version ProductVersion $version" \
     "$(strings -el "$exe" | grep -A1 -xE 'FileVersion|ProductVersion' | grep -v '^--' | paste -sd' ')"
+  expect_eq "the version resource's copyright is LICENSE's" "$copyright_line" \
+    "$(strings -el "$exe" | grep -A1 -x LegalCopyright | tail -n1)"
 
   check "TunzoCheck.exe is a 32-bit Windows console program" \
     grep -q "PE32 executable (console) Intel 80386" <<<"$(file -b "$unpacked/TunzoCheck.exe")"
 
   local readme="$unpacked/README.txt"
   check "README.txt names the version" grep -q "^Tunzo $version for Windows" "$readme"
-  expect_eq "README.txt has CR LF line ends only" "$(wc -l <"$readme")" "$(grep -c $'\r$' "$readme")"
+  expect_eq "LICENSE.txt is LICENSE" "$(cat LICENSE)" "$(tr -d '\r' <"$unpacked/LICENSE.txt")"
+  local text
+  for text in README.txt LICENSE.txt; do
+    expect_eq "$text has CR LF line ends only" "$(wc -l <"$unpacked/$text")" "$(grep -c $'\r$' "$unpacked/$text")"
+  done
 }
 
 test_linux_package

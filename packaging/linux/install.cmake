@@ -3,27 +3,39 @@
 # from the libraries the program links.
 include(GNUInstallDirs)
 set(_tunzo_linux ${CMAKE_CURRENT_LIST_DIR})
+# Any name and address that lintian accepts; the .invalid domain says that
+# nobody reads it until a packager sets a real one.
+set(TUNZO_PACKAGE_MAINTAINER "Tunzo maintainers <maintainers@tunzo.invalid>"
+    CACHE STRING "The Maintainer field of the .deb: a name and an e-mail address")
 
 install(TARGETS tunzo tunzo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# Installs FILE of this build folder into DESTINATION compressed as Debian
+# wants it, gzip -9 -n (no time stamp, so a rebuild gives the same bytes), or
+# as it is where gzip is missing.
+find_program(TUNZO_GZIP gzip)
+function(tunzo_install_compressed file destination)
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${file})
+  if(NOT TUNZO_GZIP)
+    install(FILES ${source} DESTINATION ${destination})
+    return()
+  endif()
+  add_custom_command(OUTPUT ${source}.gz
+                     COMMAND ${TUNZO_GZIP} -9 -n -k -f ${file}
+                     DEPENDS ${source}
+                     WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                     VERBATIM)
+  string(MAKE_C_IDENTIFIER "tunzo_compress_${file}" target)
+  add_custom_target(${target} ALL DEPENDS ${source}.gz)
+  install(FILES ${source}.gz DESTINATION ${destination})
+endfunction()
 
 # The manual pages carry the version; their date honours SOURCE_DATE_EPOCH,
 # so a rebuild of the same sources can give the same pages.
 string(TIMESTAMP TUNZO_MANUAL_DATE "%Y-%m-%d" UTC)
-find_program(TUNZO_GZIP gzip)
 foreach(_tunzo_page tunzo tunzo-check)
   configure_file(${_tunzo_linux}/${_tunzo_page}.1.in ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 @ONLY)
-  if(TUNZO_GZIP)
-    # Compressed, as Debian installs manual pages; -n leaves out the time stamp.
-    add_custom_command(OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz
-                       COMMAND ${TUNZO_GZIP} -9 -n -k -f ${_tunzo_page}.1
-                       DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1
-                       WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-                       VERBATIM)
-    add_custom_target(${_tunzo_page}_manual_page ALL DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  else()
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-  endif()
+  tunzo_install_compressed(${_tunzo_page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
 install(FILES ${_tunzo_linux}/tunzo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
@@ -31,8 +43,25 @@ install(FILES ${_tunzo_linux}/tunzo.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/ico
 install(FILES ${_tunzo_linux}/tunzo-48.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/48x48/apps
         RENAME tunzo.png)
 
-set(TUNZO_PACKAGE_MAINTAINER "Tunzo maintainers <maintainers@tunzo.invalid>"
-    CACHE STRING "The Maintainer field of the .deb: a name and an e-mail address")
+# The licence, in Debian's machine-readable copyright format, made from
+# LICENSE so that the two cannot differ: the holders from its copyright line,
+# the terms from the paragraph after it (blank lines become " .").
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE _tunzo_license)
+string(REGEX REPLACE "^Copyright \\(c\\) " "" TUNZO_COPYRIGHT_HOLDERS "${TUNZO_COPYRIGHT}")
+string(FIND "${_tunzo_license}" "Permission is hereby granted" _tunzo_terms_start)
+string(SUBSTRING "${_tunzo_license}" ${_tunzo_terms_start} -1 _tunzo_terms)
+string(STRIP "${_tunzo_terms}" _tunzo_terms)
+string(REPLACE "\n\n" "\n.\n" _tunzo_terms "${_tunzo_terms}")
+string(REPLACE "\n" "\n " TUNZO_LICENSE_TERMS "${_tunzo_terms}")
+set(_tunzo_doc ${CMAKE_INSTALL_DATADIR}/doc/tunzo)
+configure_file(${_tunzo_linux}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${_tunzo_doc})
+
+# The package's own changelog, in Debian's format; its newest entry names the
+# version of project() (the package test checks that).
+configure_file(${_tunzo_linux}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)
+tunzo_install_compressed(changelog ${_tunzo_doc})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_DEBIAN_PACKAGE_NAME tunzo)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # tunzo_<version>_<architecture>.deb
