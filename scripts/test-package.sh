@@ -2,11 +2,11 @@
 # Builds the packages and tries them as a user would.
 #
 # Linux: a release build, its .deb made by CPack, whose dependencies must be
-# what dpkg-shlibdeps computes from the program's libraries, and which lintian
-# passes with no error and no warning. The .deb is
-# unpacked into a scratch root and, when this runs as root, installed for
-# real with apt; the installed tunzo then performs a small script on a private
-# Xvfb, and its manual page is rendered.
+# what dpkg-shlibdeps computes from the program's libraries, and in which
+# lintian finds no error and no warning. The .deb is unpacked into a scratch
+# root and, when this runs as root, installed for real with apt; the installed
+# tunzo then performs a small script on a private Xvfb, and its manual page is
+# rendered.
 # Windows: the .zip made by CPack from the i686 release build, when the
 # Windows program is part of the source: Tunzo.exe alone, README.txt and
 # LICENSE.txt.
