@@ -176,7 +176,7 @@ case_command_line_chooses_the_run_mode() {
   local tunzo_path
   tunzo_path=$(windows_path "$TUNZO")
   local -a unattended=('"/O"' '/O more arguments' '""  /O')
-  local -a interactive=('' '/o' '-O' 'x /O' '/O/')
+  local -a interactive=('' '/o' '-O' 'x /O' '/O/' '--help')
   local arguments
   for arguments in "${unattended[@]}"; do
     wine_run "$HELPERS/start_program.exe" default "\"$tunzo_path\" $arguments" &
