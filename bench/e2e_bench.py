@@ -2,10 +2,20 @@
 """End-to-end figures of the unattended run, each beside a peer measured in
 the same run on the same Xvfb.
 
-  speed    one unattended run (all delays 0, two launches of `true`, four
-           moves and clicks) against one chained xdotool invocation doing
-           the same four moves and clicks: medians and their ratio
+  floor    one unattended run (all delays 0, two launches of `true`, four
+           moves and clicks) against bench/e2e/minimal_run, the least an
+           Xlib + XTest program does for the same work: medians and their
+           ratio (hyperfine)
+  speed    the same four moves and clicks without launches against one
+           chained xdotool invocation doing them: medians and their ratio
            (hyperfine)
+  loader   the dynamic loader's work at start-up: shared objects loaded,
+           relocations and the loader's own time (LD_DEBUG), and the
+           process's own CPU time (perf stat, where installed), for tunzo,
+           the minimal program and xdotool
+
+--before BUILD adds the tunzo of another build (such as the commit before a
+change) to the floor, speed and loader figures.
   waits    overshoot of 1, 10 and 100 ms delays between clicks: median and
            99th percentile, from the click recorder's timestamps (the time
            from one click's release to the next click's press, less the
@@ -23,6 +33,8 @@ import argparse
 import json
 import os
 import platform
+import re
+import shutil
 import statistics
 import subprocess
 import tempfile
@@ -88,11 +100,13 @@ class Xvfb:
 
 
 class Bench:
-    def __init__(self, build):
+    def __init__(self, build, before=None):
         self.build = Path(build).resolve()
         self.tunzo = self.build / "src/platform/x11/tunzo"
         self.recorder = self.build / "tests/e2e/click_recorder"
         self.first_move = self.build / "bench/e2e/first_move"
+        self.minimal_run = self.build / "bench/e2e/minimal_run"
+        self.before = Path(before).resolve() if before else None
         self.results = self.build / "bench-results"
         self.results.mkdir(exist_ok=True)
         self.work = Path(tempfile.mkdtemp(prefix="tunzo-bench."))
@@ -104,23 +118,109 @@ class Bench:
         data["machine"] = machine()
         (self.results / f"{figure}.json").write_text(json.dumps(data, indent=2))
 
+    def hyperfine_medians(self, runs, commands):
+        """Median milliseconds of each (name, command line), run alternately
+        by one hyperfine invocation in the work folder."""
+        export = self.work / "hyperfine.json"
+        arguments = ["hyperfine", "-N", "--warmup", "20", "--runs", str(runs), "--export-json", str(export)]
+        for name, command in commands:
+            arguments += ["--command-name", name, command]
+        subprocess.run(arguments, cwd=self.work, check=True, stdout=subprocess.DEVNULL)
+        return [statistics.median(r["times"]) * 1000 for r in json.loads(export.read_text())["results"]]
+
+    def before_commands(self):
+        """The tunzo of the --before build, run beside the others."""
+        if self.before is None:
+            return []
+        return [("tunzo /O before", f"{self.before / 'src/platform/x11/tunzo'} /O")]
+
+    def before_note(self, data, key, before_ms, peer_ms):
+        data["before_median_ms"] = before_ms
+        data[f"before_{key}"] = before_ms / peer_ms
+        return f"; the --before build: {before_ms:.2f} ms, ratio {before_ms / peer_ms:.2f}"
+
+    # --- floor ---------------------------------------------------------------
+    def floor(self, runs):
+        self.write_script(script_text(0, launch="true"))
+        minimal = " ".join([str(self.minimal_run)] + [str(v) for point in screen_points() for v in point])
+        tunzo_ms, minimal_ms, *before = self.hyperfine_medians(
+            runs, [("tunzo /O", f"{self.tunzo} /O"), ("minimal Xlib + XTest", minimal)] + self.before_commands())
+        data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "minimal_median_ms": minimal_ms,
+                "tunzo_over_minimal": tunzo_ms / minimal_ms}
+        note = self.before_note(data, "over_minimal", before[0], minimal_ms) if before else ""
+        self.save("floor", data)
+        row("Unattended run, delays 0, 2 launches of true, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+            f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
+            f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}")
+
     # --- speed ---------------------------------------------------------------
     def speed(self, runs):
-        self.write_script(script_text(0, launch="true"))
-        export = self.work / "hyperfine.json"
-        subprocess.run(["hyperfine", "-N", "--warmup", "20", "--runs", str(runs), "--export-json", str(export),
-                        "--command-name", "tunzo /O", f"{self.tunzo} /O",
-                        "--command-name", "xdotool --delay 0", " ".join(xdotool_clicks()),
-                        "--command-name", "xdotool as it comes", " ".join(xdotool_clicks(own_delay=True))],
-                       cwd=self.work, check=True, stdout=subprocess.DEVNULL)
-        results = json.loads(export.read_text())["results"]
-        tunzo_ms, xdotool_ms, xdotool_default_ms = (statistics.median(r["times"]) * 1000 for r in results)
+        self.write_script(script_text(0))
+        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.hyperfine_medians(runs, [
+            ("tunzo /O", f"{self.tunzo} /O"),
+            ("xdotool --delay 0", " ".join(xdotool_clicks())),
+            ("xdotool as it comes", " ".join(xdotool_clicks(own_delay=True)))] + self.before_commands())
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
-                "xdotool_over_tunzo": xdotool_ms / tunzo_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
+                "tunzo_over_xdotool": tunzo_ms / xdotool_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
+        note = self.before_note(data, "over_xdotool", before[0], xdotool_ms) if before else ""
         self.save("speed", data)
-        row("Unattended run, delays 0, 2 launches of true, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+        row("Unattended run, delays 0, no launches, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
             f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
-            f"(xdotool/tunzo = {xdotool_ms / tunzo_ms:.2f}); with its default click delay: {xdotool_default_ms:.1f} ms")
+            f"(tunzo/xdotool = **{tunzo_ms / xdotool_ms:.2f}**); with its default click delay: "
+            f"{xdotool_default_ms:.1f} ms{note}")
+
+    # --- loader --------------------------------------------------------------
+    @staticmethod
+    def loader_figures(command, cwd, runs):
+        """Median loader figures of a command's own process (not of the
+        programs it starts, which inherit LD_DEBUG)."""
+        objects, relocations, cycles = [], [], []
+        for _ in range(runs):
+            process = subprocess.Popen(command, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                       text=True, env={**os.environ, "LD_DEBUG": "statistics,files"})
+            _, log = process.communicate()
+            own = [line.split(":", 1)[1] for line in log.splitlines()
+                   if line.strip().startswith(f"{process.pid}:")]
+            objects.append(sum(1 for line in own if re.search(r"file=\S+ \[0\];\s+generating link map", line)))
+            relocations.append(next(int(m.group(1)) for line in own
+                                    if (m := re.search(r"final number of relocations: (\d+)", line))))
+            cycles.append(next(int(m.group(1)) for line in own
+                               if (m := re.search(r"total startup time in dynamic loader: (\d+)", line))))
+        return {"shared_objects": statistics.median(objects), "relocations": statistics.median(relocations),
+                "loader_cycles": statistics.median(cycles)}
+
+    def loader(self, runs):
+        self.write_script(script_text(0, launch="true"))
+        minimal = [str(self.minimal_run)] + [str(v) for point in screen_points() for v in point]
+        programs = [("tunzo /O", [str(self.tunzo), "/O"])]
+        if self.before is not None:
+            programs.insert(0, ("tunzo /O before", [str(self.before / "src/platform/x11/tunzo"), "/O"]))
+        programs += [("minimal Xlib + XTest", minimal), ("xdotool --delay 0", xdotool_clicks())]
+        data = {"runs": runs}
+        for name, command in programs:
+            data[name] = figures = self.loader_figures(command, self.work, runs)
+            if shutil.which("perf"):
+                figures.update(self.own_cpu(command, self.work, runs))
+                cpu = (f"; its own CPU time {figures['task_clock_ms']:.2f} ms, "
+                       f"{figures['context_switches']:.0f} context switches")
+            else:
+                cpu = " (perf, from linux-perf, adds the process's own CPU time)"
+            row(f"Loader at start-up, {name} (median of {runs})",
+                f"{figures['shared_objects']:.0f} shared objects, {figures['relocations']:.0f} relocations",
+                f"{figures['loader_cycles'] / 1e6:.2f} M cycles in the loader{cpu}")
+        self.save("loader", data)
+
+    @staticmethod
+    def own_cpu(command, cwd, runs):
+        """Mean CPU time and context switches of the command's own process,
+        not of the programs it starts (perf stat --no-inherit)."""
+        out = subprocess.run(["perf", "stat", "--no-inherit", "-x", ",", "-r", str(runs), "-e",
+                              "task-clock,context-switches"] + command,
+                             cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
+        values = {line.split(",")[2]: float(line.split(",")[0]) for line in out.splitlines()
+                  if line.count(",") >= 2 and line.split(",")[0].replace(".", "", 1).isdigit()}
+        return {"task_clock_ms": values.get("task-clock", float("nan")),
+                "context_switches": values.get("context-switches", float("nan"))}
 
     # --- waits ---------------------------------------------------------------
     def record_clicks(self, command):
@@ -233,14 +333,15 @@ def row(figure, ours, peer):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("figures", nargs="*", default=["speed", "waits", "startup", "memory"],
-                        choices=["speed", "waits", "startup", "memory"])
+    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory"]
+    parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
+    parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
-    default_runs = {"speed": 300, "waits": 100, "startup": 100, "memory": 20}
+    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20}
 
-    bench = Bench(args.build)
+    bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
     print("| Figure | tunzo | Peer, same run |")
     print("|---|---|---|")

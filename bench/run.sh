@@ -2,13 +2,17 @@
 # Regenerates the figures of docs/PERFORMANCE.md on this machine.
 #
 #   bench/run.sh core       the parser and the line reader (Google Benchmark)
-#   bench/run.sh speed      unattended run against chained xdotool (hyperfine)
+#   bench/run.sh floor      unattended run against a minimal Xlib + XTest program (hyperfine)
+#   bench/run.sh speed      unattended run without launches against chained xdotool (hyperfine)
+#   bench/run.sh loader     shared objects, relocations and loader time at start-up
 #   bench/run.sh waits      overshoot of 1, 10 and 100 ms delays
 #   bench/run.sh startup    start to first pointer move
 #   bench/run.sh memory     peak resident memory, also with a 200 MB line
 #   bench/run.sh            all of the above
 #
 # Builds the linux preset into build/bench first (optimised, as released).
+# With TUNZO_BEFORE=<revision>, the loader figure adds a column for the tunzo
+# of that revision, built into build/bench-before.
 # Needs the packages of scripts/install-deps.sh linux evidence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +22,17 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core speed waits startup memory)
+[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory)
+before=()
+if [ -n "${TUNZO_BEFORE:-}" ]; then
+  rm -rf build/bench-before
+  mkdir -p build/bench-before/source
+  git archive "$TUNZO_BEFORE" | tar -x -C build/bench-before/source
+  cmake -S build/bench-before/source -B build/bench-before -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DBUILD_TESTING=OFF >/dev/null
+  cmake --build build/bench-before --target tunzo >/dev/null
+  before=(--before build/bench-before)
+fi
 e2e=()
 for figure in "${figures[@]}"; do
   if [ "$figure" == core ]; then
@@ -30,4 +44,4 @@ for figure in "${figures[@]}"; do
     e2e+=("$figure")
   fi
 done
-[ ${#e2e[@]} -eq 0 ] || python3 bench/e2e_bench.py --build build/bench "${e2e[@]}"
+[ ${#e2e[@]} -eq 0 ] || python3 bench/e2e_bench.py --build build/bench "${before[@]}" "${e2e[@]}"

@@ -69,21 +69,27 @@ build_package() {  # build_package BUILD_DIR GENERATOR PRESET
   }
 }
 
-# The Debian packages that hold the shared libraries a program names itself
-# (not those that its libraries bring along).
-owning_packages() {  # owning_packages PROGRAM
+# The Debian packages that hold the shared libraries the programs and modules
+# name themselves (not those that their libraries bring along).
+owning_packages() {  # owning_packages FILE...
+  local file
+  for file in "$@"; do owning_packages_of "$file"; done | sort -u
+}
+owning_packages_of() {  # owning_packages_of FILE
   local libraries
   libraries=$(ldd "$1")
   objdump -p "$1" | awk '$1 == "NEEDED" {print $2}' | while read -r soname; do
     local library
-    library=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" {print $3}' <<<"$libraries")
+    # ldd names the dynamic loader by its path alone, without "=>".
+    library=$(awk -v soname="$soname" '$1 == soname && $2 == "=>" {print $3}
+      substr($1, length($1) - length(soname)) == "/" soname {print $1}' <<<"$libraries")
     # With /lib merged into /usr/lib, dpkg knows a library under one of both names.
     dpkg -S "$library" 2>/dev/null || dpkg -S "$(realpath "$library")" 2>/dev/null || echo "$soname: not from a package"
   done | cut -d: -f1 | sort -u
 }
 
-# The Depends field as dpkg-shlibdeps computes it for programs.
-shlibdeps_of() {  # shlibdeps_of PROGRAM...
+# The Depends field as dpkg-shlibdeps computes it for programs and modules.
+shlibdeps_of() {  # shlibdeps_of FILE...
   local scratch="$work/shlibdeps"
   mkdir -p "$scratch/debian"
   touch "$scratch/debian/control"
@@ -141,6 +147,26 @@ check_package_documents() {  # check_package_documents ROOT
     "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)"
 }
 
+# Runs PROGRAM /O where there is no script: the box comes from the toolkit
+# module, which the program must find from where it is installed.
+shows_error_box() {  # shows_error_box PROGRAM
+  local program=$1 status=0 box=""
+  mkdir -p "$work/empty"
+  (cd "$work/empty" && exec timeout 30 "$program" /O 2>"$work/stderr") &
+  local pid=$!
+  for _ in $(seq 100); do
+    box=$(xdotool search --onlyvisible --name '^Application Error$' 2>/dev/null | head -n1) && [ -n "$box" ] && break
+    sleep 0.1
+  done
+  if [ -n "$box" ]; then
+    xdotool windowfocus --sync "$box" key Return
+  fi
+  wait "$pid" || status=$?
+  check "$program /O without a script shows its error box" test -n "$box"
+  expect_eq "$program /O without a script: exit code" 1 "$status"
+  grep -q 'cannot show' "$work/stderr" && cat "$work/stderr" >&2
+}
+
 check_manual_page() {  # check_manual_page FILE [SECTION...]
   local file=$1
   shift
@@ -176,15 +202,17 @@ test_linux_package() {
   local root="$work/root"
   dpkg -x "$deb" "$root"
   local program="$root/usr/bin/tunzo"
+  local module="$root/usr/lib/tunzo/tunzo-toolkit.so"
   check "the .deb holds an executable /usr/bin/tunzo" test -x "$program"
+  check "the .deb holds the toolkit module in tunzo's private folder" test -f "$module"
   local checker="$root/usr/bin/tunzo-check"
   check "the .deb holds an executable /usr/bin/tunzo-check" test -x "$checker"
   expect_eq "the packaged tunzo --version names the package's version" "tunzo $version" "$("$program" --version 2>&1)"
-  expect_eq ".deb dependencies are those dpkg-shlibdeps computes" \
-    "$(shlibdeps_of "$program" "$checker")" "$(dpkg-deb -f "$deb" Depends)"
+  expect_eq ".deb dependencies are those dpkg-shlibdeps computes for the programs and the module" \
+    "$(shlibdeps_of "$program" "$checker" "$module")" "$(dpkg-deb -f "$deb" Depends)"
   local depends missing=""
   depends=$(dpkg-deb -f "$deb" Depends | tr ',' '\n' | awk '{print $1}')
-  for package in $(owning_packages "$program") $(owning_packages "$checker"); do
+  for package in $(owning_packages "$program" "$checker" "$module"); do
     grep -qx "${package%%:*}" <<<"$depends" || missing+=" $package"
   done
   expect_eq "every library the programs load comes from a dependency" "" "$missing"
@@ -192,8 +220,8 @@ test_linux_package() {
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the programs, their manual pages, desktop entry, icons, copyright and changelog" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright and changelog" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/lib/tunzo/tunzo-toolkit.so ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
@@ -217,6 +245,7 @@ test_linux_package() {
   if [ "$(id -u)" -ne 0 ]; then
     echo "not root: the .deb is not installed for real; running it from the scratch root"
     perform_tiny_script "$program"
+    shows_error_box "$program"
     return
   fi
   install_for_real "$deb"
@@ -238,6 +267,7 @@ install_for_real() {  # install_for_real DEB
   expect_eq "installed version" "$version" "$(dpkg-query -W -f='${Version}' tunzo)"
   expect_eq "tunzo is on the PATH in /usr/bin" /usr/bin/tunzo "$(command -v tunzo)"
   perform_tiny_script /usr/bin/tunzo
+  shows_error_box /usr/bin/tunzo
   # The manual page may be filtered out by dpkg path exclusions on slim images.
   if [ -f /usr/share/man/man1/tunzo.1.gz ]; then
     check_manual_page /usr/share/man/man1/tunzo.1.gz

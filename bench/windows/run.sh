@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The Windows figures: the size of both executables, one unattended run with
-# zero delays under Wine against a minimal Win32 program that only creates a
-# window and exits (the floor of Wine's start-up), for the x86_64 build and,
-# emulated, for the i686 release; and the wait's accuracy.
+# The Windows figures: the size of both executables and the release's
+# sections, one unattended run with zero delays under Wine against a minimal
+# Win32 program that only creates a window and exits (the floor of Wine's
+# start-up), for the x86_64 build and, emulated, for the i686 release; and the
+# wait's accuracy.
 # Prints Markdown tables; bench/windows/README.md keeps the last figures.
 #
 # Usage: bench/windows/run.sh [RUNS=40] [EMULATED_RUNS=10]
@@ -33,6 +34,15 @@ for arch in i686 x86_64; do
   dir=build/mingw-$arch/src/platform/win32
   echo "| $arch | $(stat -c %s $dir/Tunzo.exe) | $(stat -c %s $dir/Tunzo.dbg) |"
 done
+echo
+echo "Sections of the i686 Tunzo.exe, bytes:"
+echo
+echo "| section | bytes |"
+echo "|---|---|"
+i686-w64-mingw32-objdump -h build/mingw-i686/src/platform/win32/Tunzo.exe |
+  while read -r index name size _; do
+    if [[ $index =~ ^[0-9]+$ ]]; then echo "| $name | $((16#$size)) |"; fi
+  done
 echo
 
 emulation=0

@@ -1,6 +1,6 @@
 # Linux/X11: the program, its manual page, desktop entry and icon, and the
 # .deb around them (cpack -G DEB), whose dependencies dpkg-shlibdeps computes
-# from the libraries the program links.
+# from the libraries the program and its toolkit module link.
 include(GNUInstallDirs)
 set(_tunzo_linux ${CMAKE_CURRENT_LIST_DIR})
 # Any name and address that lintian accepts; the .invalid domain says that
@@ -9,6 +9,11 @@ set(TUNZO_PACKAGE_MAINTAINER "Tunzo maintainers <maintainers@tunzo.invalid>"
     CACHE STRING "The Maintainer field of the .deb: a name and an e-mail address")
 
 install(TARGETS tunzo tunzo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The toolkit module in the program's private folder, where the program looks
+# for it relative to its own place; not an executable, and no library others
+# link.
+install(TARGETS tunzo_toolkit LIBRARY DESTINATION ${TUNZO_TOOLKIT_INSTALL_DIR}
+        PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 
 # Installs FILE of this build folder into DESTINATION compressed as Debian
 # wants it, gzip -9 -n (no time stamp, so a rebuild gives the same bytes), or

@@ -1,7 +1,9 @@
 #include "core/reports.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cctype>
+#include <charconv>
+#include <iterator>
 
 namespace tunzo {
 
@@ -13,10 +15,16 @@ std::string WithFullStop(std::string_view message) {
 
 std::string UnattendedReport(std::string_view kind, std::string_view module_name,
                              std::uintptr_t offset, std::string_view message) {
-  char address[2 * sizeof(std::uintptr_t) + 1];
-  std::snprintf(address, sizeof address, "%08llX", static_cast<unsigned long long>(offset));
+  // At least eight upper-case hexadecimal digits. Not with printf, which
+  // would bring the C library's floating-point formatting into the program.
+  char digits[2 * sizeof offset];
+  const char* const end = std::to_chars(std::begin(digits), std::end(digits), offset, 16).ptr;
   std::string text = "Exception ";
-  text.append(kind).append(" in module ").append(module_name).append(" at ").append(address);
+  text.append(kind).append(" in module ").append(module_name).append(" at ");
+  text.append(static_cast<std::size_t>(std::max<std::ptrdiff_t>(0, 8 - (end - digits))), '0');
+  for (const char* digit = digits; digit != end; ++digit) {
+    text += static_cast<char>(std::toupper(static_cast<unsigned char>(*digit)));
+  }
   text.append(".\r\n").append(WithFullStop(message)).append("\r\n");
   if (text.size() > kMaxReportLength) text.resize(kMaxReportLength);
   return text;

@@ -16,6 +16,11 @@ TEST(Reports, UnattendedReportText) {
   EXPECT_EQ(UnattendedReport("EConvertError", "Tunzo.exe", 0xDEADBEEF, "ends here."),
             "Exception EConvertError in module Tunzo.exe at DEADBEEF.\r\nends here.\r\n");
   EXPECT_EQ(UnattendedReport("E", "m", 0, ""), "Exception E in module m at 00000000.\r\n\r\n");
+  // A 64-bit program's offsets may need more than eight digits: none is lost.
+  if constexpr (sizeof(std::uintptr_t) > 4) {
+    EXPECT_EQ(UnattendedReport("E", "m", static_cast<std::uintptr_t>(0xAB12345678), "x").substr(0, 37),
+              "Exception E in module m at AB12345678");
+  }
 }
 
 TEST(Reports, UnattendedReportIsCutAfter1023Characters) {

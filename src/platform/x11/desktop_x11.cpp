@@ -1,7 +1,6 @@
 #include "platform/x11/desktop_x11.h"
 
 #include <X11/extensions/XTest.h>
-#include <X11/extensions/Xfixes.h>
 #include <spawn.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include "core/command_line.h"
 #include "core/geometry.h"
 #include "platform/x11/posix_script_file.h"
+#include "platform/x11/toolkit_loader.h"
 
 extern char** environ;
 
@@ -60,30 +60,30 @@ void DesktopX11::SetCursorPos(ScreenPoint point) {
     // pointer on the screen that the window and its points belong to.
     XWarpPointer(display_, None, RootWindow(display_, screen), 0, 0, 0, 0, on_screen.x, on_screen.y);
   }
-  XFlush(display_);
+  // Sent with the click that follows, or by the next flush of the window's
+  // event loop: one write to the server for a move and its click.
 }
 
 void DesktopX11::LeftButtonDown() {
+  // The release follows at once and sends both.
   XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
-  XFlush(display_);
 }
 
 void DesktopX11::LeftButtonUp() {
   XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
-  // Wait until the server has handled the click, so that it is done before
-  // the next step (a long wait, or the end of the process).
-  XSync(display_, False);
+  XFlush(display_);
+  clicks_unconfirmed_ = true;
 }
 
-void DesktopX11::ShowCursor(bool show) {
-  const Window root = DefaultRootWindow(display_);
-  if (show) {
-    XFixesShowCursor(display_, root);
-  } else {
-    XFixesHideCursor(display_, root);
-  }
-  XFlush(display_);
+void DesktopX11::ConfirmClicks() {
+  // Moves and clicks that follow one another need no round trip each: the
+  // server handles one connection's requests in order.
+  if (!clicks_unconfirmed_) return;
+  XSync(display_, False);
+  clicks_unconfirmed_ = false;
 }
+
+void DesktopX11::ShowCursor(bool show) { LoadToolkit(display_).ShowCursor(show); }
 
 void DesktopX11::SetCurrentDirectory(const std::string& folder) {
   // A folder that cannot be entered leaves the current directory as it was.
@@ -93,10 +93,12 @@ void DesktopX11::SetCurrentDirectory(const std::string& folder) {
 void DesktopX11::StartProgram(const std::string& command_line) {
   std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) return;  // blanks only: nothing to start
+  ConfirmClicks();
   SpawnDetached(arguments);
 }
 
 void DesktopX11::Sleep(std::int32_t milliseconds) {
+  ConfirmClicks();
   timespec deadline{};
   clock_gettime(CLOCK_MONOTONIC, &deadline);
   deadline.tv_sec += milliseconds / 1000;

@@ -1,5 +1,6 @@
-// The desktop actions on an X display: the pointer through XTest and XFixes,
-// programs started with posix_spawnp, waits with the monotonic clock.
+// The desktop actions on an X display: the pointer through XTest (and
+// XFixes, in the toolkit module), programs started with posix_spawnp, waits
+// with the monotonic clock.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,9 +17,13 @@ class DesktopX11 : public Desktop {
   // wire, so the point is first brought onto the screen: far to the right
   // ends at the right edge instead of wrapping around. The pointer moves by
   // XTest motion on a display with one screen (under XWayland that is what
-  // reaches the compositor), by a warp where a display has several.
+  // reaches the compositor), by a warp where a display has several. The move
+  // is sent with the next click or flush.
   void SetCursorPos(ScreenPoint point) override;
   void LeftButtonDown() override;
+  // A click is done, as far as the server goes, before the next wait, before
+  // the next program starts, and before the connection closes (XCloseDisplay
+  // waits for the server).
   void LeftButtonUp() override;
   void ShowCursor(bool show) override;
 
@@ -34,7 +39,11 @@ class DesktopX11 : public Desktop {
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
 
  private:
+  // Waits until the server has handled the clicks sent so far.
+  void ConfirmClicks();
+
   Display* display_;
+  bool clicks_unconfirmed_ = false;
 };
 
 }  // namespace tunzo

@@ -2,21 +2,19 @@
 //
 // At start-up only a hidden top-level X window stands at the designed place,
 // so that the window manager can tell the frame it would draw. The visible
-// window with its controls (FLTK) is built when the interactive mode shows it.
+// window with its controls is built by the toolkit module when the
+// interactive mode shows it.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "core/form_layout.h"
 #include "platform/platform.h"
 #include "platform/x11/hidden_window_x11.h"
-
-class Fl_Window;
-class Fl_Widget;
+#include "platform/x11/toolkit_module.h"
 
 namespace tunzo {
 
@@ -33,28 +31,16 @@ class FormWindowX11 : public FormWindow {
   void SetControlText(std::string_view control, const std::string& text) override;
 
   // Shows the window and runs the event loop until the user closes it.
-  void RunUntilClosed(const std::string& title, const ClickHandler& on_click);
+  void RunUntilClosed(Toolkit& toolkit, const std::string& title, const ClickHandler& on_click);
   // The visible window, or null before it is built.
-  Fl_Window* Widget() const { return window_.get(); }
+  ShownForm* Shown() const { return window_.get(); }
 
  private:
-  struct Control {
-    std::string_view name;
-    Fl_Widget* widget;  // owned by window_
-  };
-  void Build(const std::string& title);
-  Fl_Widget* Find(std::string_view name) const;
-  static void OnControlClicked(Fl_Widget* widget, void* self);
-
   Display* display_;
   const FormLayout& layout_;
   std::unique_ptr<HiddenWindowX11> hidden_window_;
   ScreenPoint hidden_origin_;  // the hidden window's, kept after it is gone
-  std::unique_ptr<Fl_Window> window_;
-  std::vector<Control> controls_;
-  ClickHandler on_click_;
-  std::string caption_;
-  std::string title_;
+  std::unique_ptr<ShownForm> window_;
 };
 
 }  // namespace tunzo

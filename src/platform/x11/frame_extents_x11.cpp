@@ -12,14 +12,14 @@ namespace {
 // bounds the wait for one that announced the request but never answers.
 constexpr std::chrono::milliseconds kAnswerTimeout{500};
 
-bool WindowManagerSupports(Display* display, Atom feature) {
+bool WindowManagerSupports(Display* display, Atom supported_list, Atom feature) {
   const Window root = DefaultRootWindow(display);
   Atom type;
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
   bool supported = false;
-  if (XGetWindowProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), 0, 4096, False,
+  if (XGetWindowProperty(display, root, supported_list, 0, 4096, False,
                          XA_ATOM, &type, &format, &count, &remaining, &data) == Success &&
       data != nullptr) {
     const auto* atoms = reinterpret_cast<const Atom*>(data);
@@ -66,9 +66,14 @@ bool WaitForPropertyChange(Display* display, Window window, Atom property,
 
 bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents) {
   extents = {};
-  const Atom request = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
-  const Atom property = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
-  if (!WindowManagerSupports(display, request)) return false;
+  // One round trip for the three names: every unattended run asks.
+  char* names[] = {const_cast<char*>("_NET_SUPPORTED"), const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
+                   const_cast<char*>("_NET_FRAME_EXTENTS")};
+  Atom atoms[3] = {};
+  XInternAtoms(display, names, 3, False, atoms);
+  const Atom request = atoms[1];
+  const Atom property = atoms[2];
+  if (!WindowManagerSupports(display, atoms[0], request)) return false;
 
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, window, &attributes);

@@ -1,32 +1,28 @@
 #include "platform/x11/shell_x11.h"
 
-#include <FL/Fl.H>
-#include <FL/x.H>
 #include <dlfcn.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 #include "core/reports.h"
-#include "platform/x11/error_box_fltk.h"
 #include "platform/x11/form_window_x11.h"
+#include "platform/x11/toolkit_loader.h"
 #include "platform/x11/user_locale_text.h"
-#include "platform/x11/window_icon.h"
 #include "platform/x11/x11_connection.h"
 
 namespace tunzo {
 
 ShellX11::ShellX11(Display* display) : display_(display) {}
 
-void ShellX11::StartToolkit() {
-  // Only runs that show a window pay for the toolkit's start-up (locale,
-  // input method, fonts): an unattended run that succeeds never does.
-  if (toolkit_started_) return;
-  toolkit_started_ = true;
-  fl_open_display(display_);
+Toolkit& ShellX11::StartToolkit() {
+  // Only runs that show a window pay for loading the toolkit and its start-up
+  // (locale, input method, fonts): an unattended run that succeeds never does.
+  Toolkit& toolkit = LoadToolkit(display_);
+  // The toolkit puts its own handler of a lost connection in place as it
+  // starts: ours stands over it.
   ReportLostDisplays();
-  Fl::background(240, 240, 240);  // the button-face grey of the designed window
-  InstallWindowIcon();
+  return toolkit;
 }
 
 std::unique_ptr<FormWindow> ShellX11::CreateMainWindow(const FormLayout& layout) {
@@ -34,21 +30,19 @@ std::unique_ptr<FormWindow> ShellX11::CreateMainWindow(const FormLayout& layout)
 }
 
 void ShellX11::RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) {
-  StartToolkit();
+  Toolkit& toolkit = StartToolkit();
   // The shell made every FormWindow it is given.
-  static_cast<FormWindowX11&>(window).RunUntilClosed(title, on_click);
+  static_cast<FormWindowX11&>(window).RunUntilClosed(toolkit, title, on_click);
 }
 
 void ShellX11::ShowUnattendedErrorBox(const std::string& text) {
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
-  StartToolkit();
-  ShowErrorBox("Application Error", text, nullptr);
+  StartToolkit().ShowErrorBox("Application Error", text, nullptr);
 }
 
 void ShellX11::ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) {
-  StartToolkit();
-  ShowErrorBox(title, text, static_cast<FormWindowX11&>(window).Widget());
+  StartToolkit().ShowErrorBox(title, text, static_cast<FormWindowX11&>(window).Shown());
 }
 
 std::string ShellX11::ProgramFileName() const {

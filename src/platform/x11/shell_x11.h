@@ -1,16 +1,19 @@
-// The application object on X11: FLTK over the program's own X connection.
+// The application object on X11. Windows and boxes come from the toolkit
+// module, loaded over the program's own X connection when one is first shown.
 #pragma once
 
 #include <X11/Xlib.h>
 
 #include "platform/platform.h"
+#include "platform/x11/toolkit_module.h"
 
 namespace tunzo {
 
 class ShellX11 : public Shell {
  public:
   // Windows, boxes and the pointer actions all speak over this one
-  // connection, in order; it is handed to FLTK when a window is first shown.
+  // connection, in order; it is handed to the toolkit when a window is first
+  // shown.
   explicit ShellX11(Display* display);
 
   std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override;
@@ -25,10 +28,9 @@ class ShellX11 : public Shell {
   std::uintptr_t ModuleOffset(const void* code_address) const override;
 
  private:
-  void StartToolkit();
+  Toolkit& StartToolkit();
 
   Display* display_;
-  bool toolkit_started_ = false;
 };
 
 }  // namespace tunzo

@@ -1,0 +1,54 @@
+#include "platform/x11/toolkit_loader.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tunzo {
+namespace {
+
+std::string ProgramFolder() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return {};
+  const std::string program(path, static_cast<std::size_t>(length));
+  return program.substr(0, program.rfind('/') + 1);
+}
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "tunzo: cannot show a window: %s\n", what.c_str());
+  std::exit(1);
+}
+
+}  // namespace
+
+Toolkit& LoadToolkit(Display* display) {
+  static Toolkit* toolkit = nullptr;
+  if (toolkit != nullptr) return *toolkit;
+
+  const std::string folder = ProgramFolder();
+  const std::string candidates[] = {folder + TUNZO_TOOLKIT_INSTALL_DIR "/" TUNZO_TOOLKIT_FILE,
+                                    folder + TUNZO_TOOLKIT_FILE};
+  const std::string* found = nullptr;
+  for (const std::string& candidate : candidates) {
+    if (access(candidate.c_str(), F_OK) == 0) {
+      found = &candidate;
+      break;
+    }
+  }
+  if (found == nullptr) Fail("its module " TUNZO_TOOLKIT_FILE " is missing (looked for " + candidates[0] + ")");
+
+  // Never unloaded: its windows, fonts and handlers live as long as the process.
+  void* module = dlopen(found->c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (module == nullptr) Fail(std::string("its module cannot be loaded: ") + dlerror());
+  const auto open = reinterpret_cast<OpenToolkitFunction>(dlsym(module, kOpenToolkitSymbol));
+  if (open == nullptr) Fail("its module " + *found + " is not a Tunzo toolkit module");
+  toolkit = open(TUNZO_VERSION, display);
+  if (toolkit == nullptr) Fail("its module " + *found + " belongs to another version of Tunzo (this is " TUNZO_VERSION ")");
+  return *toolkit;
+}
+
+}  // namespace tunzo

@@ -1,0 +1,16 @@
+// Finds and loads the toolkit module, once, on first need.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include "platform/x11/toolkit_module.h"
+
+namespace tunzo {
+
+// The started toolkit. The module is looked up in the program's private
+// folder of the installed tree, then beside the program (the build tree).
+// When it is missing or unusable the program says so on standard error and
+// exits with code 1: without it no window or box can be shown.
+Toolkit& LoadToolkit(Display* display);
+
+}  // namespace tunzo

@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# The toolkit lives in a module loaded only when a window or box is shown:
+# an unattended run that succeeds never maps it, and a program whose module
+# is missing or unusable says so and exits with 1 instead of crashing.
+source "$(dirname "$0")/lib.sh"
+start_xvfb
+
+module="$(dirname "$TUNZO")/tunzo-toolkit.so"
+mkdir -p "$WORK/run"
+cd "$WORK/run"
+
+# A run that waits a second before its clicks: its mappings are read
+# meanwhile. The module stands beside the program, yet is not loaded.
+write_script TUNZO2.CFG 1000 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
+"$TUNZO" /O 2>"$WORK/stderr" &
+pid=$!
+sleep 0.5
+maps=$(grep -cE 'tunzo-toolkit|libfltk|libfontconfig|libXft' "/proc/$pid/maps" || true)
+status=0
+wait "$pid" || status=$?
+expect_eq "unattended run: exit code" 0 "$status"
+expect_eq "unattended run maps neither the module nor the toolkit's libraries" 0 "$maps"
+expect_eq "the program itself names no library of the window's" "" \
+  "$(objdump -p "$TUNZO" | awk '$1 == "NEEDED" {print $2}' | grep -E 'fltk|Xft|fontconfig|png|freetype|Xfixes' || true)"
+
+# The program copied alone, or beside a module it cannot use.
+mkdir -p "$WORK/alone"
+cp "$TUNZO" "$WORK/alone/tunzo"
+echo "not a shared object" >"$WORK/text.so"
+printf 'int other_entry(void) { return 0; }\n' >"$WORK/other.c"
+cc -shared -fPIC -o "$WORK/other.so" "$WORK/other.c"
+
+# case: module file beside the program | message on stderr
+cases=(
+  "|its module tunzo-toolkit.so is missing"
+  "$WORK/text.so|its module cannot be loaded"
+  "$WORK/other.so|is not a Tunzo toolkit module"
+)
+write_script TUNZO2.CFG 0 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
+for entry in "${cases[@]}"; do
+  replacement=${entry%%|*} message=${entry#*|}
+  rm -f "$WORK/alone/tunzo-toolkit.so"
+  [ -n "$replacement" ] && cp "$replacement" "$WORK/alone/tunzo-toolkit.so"
+  name="module ${replacement:+as }${replacement##*/}"
+  [ -n "$replacement" ] || name="module missing"
+
+  status=0
+  timeout 20 "$WORK/alone/tunzo" /O 2>"$WORK/stderr" || status=$?
+  expect_eq "$name: unattended run needs no module" "0 " "$status $(cat "$WORK/stderr")"
+
+  # An error box and the window cannot be shown: the report still reaches
+  # stderr, then the reason the box is missing.
+  mv TUNZO2.CFG ../TUNZO2.CFG.kept
+  status=0
+  timeout 20 "$WORK/alone/tunzo" /O 2>"$WORK/stderr" || status=$?
+  expect_eq "$name: failing run: exit code" 1 "$status"
+  expect_eq "$name: failing run: report first" "File not found."$'\r' "$(sed -n 2p "$WORK/stderr")"
+  grep -q "^tunzo: cannot show a window: .*$message" "$WORK/stderr" && echo "ok: $name: failing run names the module" ||
+    fail "$name: failing run: stderr [$(cat "$WORK/stderr")]"
+  mv ../TUNZO2.CFG.kept TUNZO2.CFG
+
+  status=0
+  timeout 20 "$WORK/alone/tunzo" 2>"$WORK/stderr" || status=$?
+  expect_eq "$name: window: exit code" 1 "$status"
+  grep -q "^tunzo: cannot show a window: .*$message" "$WORK/stderr" && echo "ok: $name: window names the module" ||
+    fail "$name: window: stderr [$(cat "$WORK/stderr")]"
+done
+
+# Installed as the package lays it out: the program finds the module in its
+# private folder relative to its own place.
+mkdir -p "$WORK/prefix/bin" "$WORK/prefix/$TOOLKIT_INSTALL_DIR"
+cp "$TUNZO" "$WORK/prefix/bin/tunzo"
+cp "$module" "$WORK/prefix/$TOOLKIT_INSTALL_DIR/"
+mv TUNZO2.CFG ../TUNZO2.CFG.kept
+"$WORK/prefix/bin/tunzo" /O 2>"$WORK/stderr" &
+pid=$!
+if box=$(wait_window '^Application Error$'); then
+  echo "ok: installed layout: the error box shows"
+  press_enter_in "$box"
+else
+  fail "installed layout: no error box [$(cat "$WORK/stderr")]"
+fi
+status=0
+wait "$pid" || status=$?
+expect_eq "installed layout: exit code after the box" 1 "$status"
+finish
