@@ -23,6 +23,8 @@ done
 for row in "TÜNZO|Tünzo" "ÜBER.BIN|Über"; do
   IFS='|' read -r file_name title <<<"$row"
   cp "$TUNZO" "$WORK/$file_name"
+  # The window comes from the toolkit module, which a program finds beside it.
+  cp "$(dirname "$TUNZO")/tunzo-toolkit.so" "$WORK/"
   LC_ALL=C.UTF-8 timeout 60 "$WORK/$file_name" &
   pid=$!
   window=$(wait_window '^Tunzo$') || { fail "[$file_name] window not shown"; continue; }
