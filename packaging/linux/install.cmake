@@ -14,6 +14,9 @@ install(TARGETS tunzo tunzo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # link.
 install(TARGETS tunzo_toolkit LIBRARY DESTINATION ${TUNZO_TOOLKIT_INSTALL_DIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+# lintian's tags that the module brings and that must stay, each with its reason.
+install(FILES ${_tunzo_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tunzo)
 
 # Installs FILE of this build folder into DESTINATION compressed as Debian
 # wants it, gzip -9 -n (no time stamp, so a rebuild gives the same bytes), or
