@@ -207,9 +207,16 @@ case_interactive_window_has_the_designed_frame() {
   expect_eq "$(grep -E '^caption=' frame.txt)" "caption=Tunzo" "caption"
   expect_eq "$(grep -E '^sysmenu=' frame.txt)" "sysmenu=1 minimizebox=0 maximizebox=0 sizable=0" "border and title bar buttons"
   # The background, sampled from the screen in a corner no control covers.
-  local pixel
-  pixel=$(import -window root -crop 1x1+$((CLIENT_ORIGIN_X + 450))+$((CLIENT_ORIGIN_Y + 185)) txt:- | grep -oE '#[0-9A-F]{6}')
-  expect_eq "button_face=$pixel" "$(grep -E '^button_face=' frame.txt)" "background colour"
+  # The window may exist before it is first painted (under the emulator the
+  # sample can come first and read black): give the paint a few seconds.
+  local pixel expected i
+  expected=$(grep -E '^button_face=' frame.txt)
+  for i in $(seq 50); do
+    pixel=$(import -window root -crop 1x1+$((CLIENT_ORIGIN_X + 450))+$((CLIENT_ORIGIN_Y + 185)) txt:- | grep -oE '#[0-9A-F]{6}')
+    [ "button_face=$pixel" == "$expected" ] && break
+    sleep 0.1
+  done
+  expect_eq "button_face=$pixel" "$expected" "background colour"
   # Seen from the X server too: the mapped window's client area.
   local geometry
   geometry=$(xdotool getwindowgeometry --shell "$(main_x_window)" | grep -E '^(X|Y|WIDTH|HEIGHT)=' | tr '\n' ' ')
