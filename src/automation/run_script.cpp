@@ -50,9 +50,8 @@ void TForm1::RunScript(LineTap* tap) {
   // the next line is read.
   int line = 1;
   for (const Step step : kScriptSteps) {
-    const int lines = step == Step::kClick ? 2 : 1;
-    SetStage(ScriptStepStage(kScriptFileName, line, line + lines - 1, StepName(step)));
-    line += lines;
+    SetStage(ScriptStepStage(kScriptFileName, line, line + LinesOf(step) - 1, StepName(step)));
+    line += LinesOf(step);
     switch (step) {
       case Step::kWait:
         Wait(desktop_, ReadIntegerLine(script).ToInt());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 namespace tunzo {
@@ -21,6 +22,22 @@ inline constexpr std::array kScriptSteps{
 
 // How many lines a step reads.
 constexpr int LinesOf(Step step) { return step == Step::kClick ? 2 : 1; }
+
+// A step and the first line it reads (1-based).
+struct StepAtLine {
+  Step step;
+  int first_line;
+};
+
+// The step that reads line (1-based); nothing for lines beyond the last step.
+constexpr std::optional<StepAtLine> StepReadingLine(int line) {
+  int first = 1;
+  for (const Step step : kScriptSteps) {
+    if (line >= first && line < first + LinesOf(step)) return StepAtLine{step, first};
+    first += LinesOf(step);
+  }
+  return std::nullopt;
+}
 
 // The number of lines the whole run reads (17).
 constexpr int ScriptLineCount() {

@@ -2,9 +2,11 @@
 // step, and where it would stop.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -76,5 +78,14 @@ struct Plan {
   int clicks = 0;
   bool lines_beyond = false;  // the file goes on after the last line a run reads
 };
+
+// The lines a step reads, as far as the run got to read them (a read that
+// failed ends them early).
+inline std::span<const PlanLine> StepLines(const Plan& plan, const PlanStep& step) {
+  const auto first = static_cast<std::size_t>(step.first_line - 1);
+  if (first >= plan.lines.size()) return {};
+  const auto count = std::min(static_cast<std::size_t>(LinesOf(step.role)), plan.lines.size() - first);
+  return std::span<const PlanLine>(plan.lines).subspan(first, count);
+}
 
 }  // namespace tunzo

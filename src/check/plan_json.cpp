@@ -54,10 +54,8 @@ const char* ProgramResult(ProgramReport::Result result) {
 
 void WriteLines(JsonWriter& json, const PlanStep& step, const Plan& plan) {
   json.Key("lines").Raw("[");
-  for (int n = step.first_line; n < step.first_line + LinesOf(step.role); ++n) {
-    if (static_cast<std::size_t>(n) > plan.lines.size()) break;
-    const PlanLine& line = plan.lines[static_cast<std::size_t>(n - 1)];
-    json.Raw("{").Field("number", n).Field("text", line.text).Field("length", static_cast<long long>(line.length));
+  for (const PlanLine& line : StepLines(plan, step)) {
+    json.Raw("{").Field("number", line.number).Field("text", line.text).Field("length", static_cast<long long>(line.length));
     json.Flag("past_end", line.past_end).Flag("cut_by_ctrl_z", line.cut_by_ctrl_z).Close("},");
   }
   json.Close("],");

@@ -22,10 +22,8 @@ std::string ShownLine(const PlanLine& line) {
 
 std::string StepTexts(const PlanStep& step, const Plan& plan) {
   std::string texts;
-  for (int n = step.first_line; n < step.first_line + LinesOf(step.role); ++n) {
-    if (static_cast<std::size_t>(n) > plan.lines.size()) break;  // a read failed before this line ended
+  for (const PlanLine& line : StepLines(plan, step)) {
     if (!texts.empty()) texts += ' ';
-    const PlanLine& line = plan.lines[static_cast<std::size_t>(n - 1)];
     texts += line.past_end ? std::string("(no line)") : ShownLine(line);
   }
   return texts;

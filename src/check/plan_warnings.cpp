@@ -62,11 +62,7 @@ void StepWarnings(const PlanStep& step, const Plan& plan, std::vector<PlanWarnin
 }  // namespace
 
 std::optional<Step> RoleOfLine(int line) {
-  int first = 1;
-  for (const Step step : kScriptSteps) {
-    if (line >= first && line < first + LinesOf(step)) return step;
-    first += LinesOf(step);
-  }
+  if (const std::optional<StepAtLine> reading = StepReadingLine(line)) return reading->step;
   return std::nullopt;
 }
 

@@ -128,17 +128,12 @@ class PlanRecorder : public Desktop, public LineTap {
   // other lines. A step's row starts once its first line is read: its
   // actions follow.
   void StartStepAt(int line) {
-    int first = 1;
-    for (const Step step : kScriptSteps) {
-      if (first == line) {
-        PlanStep& row = plan_.steps.emplace_back();
-        row.role = step;
-        row.first_line = first;
-        row.launch.directory = directory_;  // where a launch stands unless it enters a folder
-        return;
-      }
-      first += LinesOf(step);
-    }
+    const std::optional<StepAtLine> reading = StepReadingLine(line);
+    if (!reading || reading->first_line != line) return;
+    PlanStep& row = plan_.steps.emplace_back();
+    row.role = reading->step;
+    row.first_line = line;
+    row.launch.directory = directory_;  // where a launch stands unless it enters a folder
   }
 
  private:

@@ -28,7 +28,7 @@ bool CheckProbeX11::IsFolder(const std::string& path) const {
 }
 
 std::string CheckProbeX11::Join(const std::string& folder, const std::string& name) const {
-  return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+  return AgainstDirectory(folder, name);
 }
 
 FolderRules CheckProbeX11::LaunchFolderRules() const { return kPosixFolderRules; }

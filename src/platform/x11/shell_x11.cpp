@@ -1,12 +1,12 @@
 #include "platform/x11/shell_x11.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 
 #include "core/reports.h"
 #include "platform/x11/form_window_x11.h"
+#include "platform/x11/program_path_posix.h"
 #include "platform/x11/toolkit_loader.h"
 #include "platform/x11/user_locale_text.h"
 #include "platform/x11/x11_connection.h"
@@ -46,10 +46,9 @@ void ShellX11::ShowInteractiveErrorBox(FormWindow& window, const std::string& ti
 }
 
 std::string ShellX11::ProgramFileName() const {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return "tunzo";
-  return std::string(FileNameOf(std::string_view(path, static_cast<std::size_t>(length)), FileNameTextRules()));
+  const std::string path = ProgramPath();
+  if (path.empty()) return "tunzo";
+  return std::string(FileNameOf(path, FileNameTextRules()));
 }
 
 TextRules ShellX11::FileNameTextRules() const { return UserLocaleTextRules(); }

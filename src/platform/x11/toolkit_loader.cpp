@@ -7,14 +7,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/x11/program_path_posix.h"
+
 namespace tunzo {
 namespace {
 
 std::string ProgramFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return {};
-  const std::string program(path, static_cast<std::size_t>(length));
+  const std::string program = ProgramPath();
   return program.substr(0, program.rfind('/') + 1);
 }
 

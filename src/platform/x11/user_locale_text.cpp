@@ -53,17 +53,18 @@ std::string LowerCase(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     wchar_t character;
     const std::size_t length = DecodeOne(text.substr(i), character);
+    const std::size_t step = length == 0 ? 1 : length;  // an undecodable byte on its own
     char encoded[MB_LEN_MAX];
     std::mbstate_t state{};
     const std::size_t encoded_length =
         length == 0 ? static_cast<std::size_t>(-1)
                     : std::wcrtomb(encoded, static_cast<wchar_t>(std::towlower(static_cast<wint_t>(character))), &state);
     if (encoded_length == static_cast<std::size_t>(-1)) {
-      lower.append(text.substr(i, length == 0 ? 1 : length));  // kept as it stands
+      lower.append(text.substr(i, step));  // kept as it stands
     } else {
       lower.append(encoded, encoded_length);
     }
-    i += length == 0 ? 1 : length;
+    i += step;
   }
   return lower;
 }
