@@ -23,9 +23,7 @@ clicks_script() {  # clicks_script X1 Y1 X2 Y2 X3 Y3 X4 Y4
 
 # Starts the click recorder for four clicks and waits until it receives them.
 start_recorder() {
-  "$CLICK_RECORDER" "$PWD/clicks.log" 4 &
-  for _ in $(seq 100); do grep -q '^ready' clicks.log 2>/dev/null && return; sleep 0.05; done
-  fail "$CASE: click recorder not ready"
+  start_click_recorder "$PWD/clicks.log" 4 || fail "$CASE: click recorder not ready"
 }
 
 recorded_clicks() {  # "X Y" of each press, separated by ";"

@@ -31,10 +31,8 @@ ensure_recorder() {
   if [ -n "$RECORDER_PID" ] && [ $((SECONDS - RECORDER_SINCE)) -lt 40 ]; then return; fi
   [ -n "$RECORDER_PID" ] && { kill "$RECORDER_PID" 2>/dev/null; wait "$RECORDER_PID" 2>/dev/null || true; }
   : >"$WORK/clicks.log"
-  "$CLICK_RECORDER" "$WORK/clicks.log" 1000000 &
-  RECORDER_PID=$! RECORDER_SINCE=$SECONDS
-  for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && return; sleep 0.05; done
-  fail "click recorder not ready"
+  RECORDER_SINCE=$SECONDS
+  start_click_recorder "$WORK/clicks.log" 1000000 || fail "click recorder not ready"
 }
 clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mark, "X Y;..."
   local from=$1

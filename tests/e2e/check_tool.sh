@@ -16,9 +16,8 @@ chmod +x bin/mark.sh
 
 # --- It never acts.
 write_script TUNZO2.CFG 600000 "" "$WORK/case/bin/mark.sh" 600000 10 20 0 30 40 0 "./mark.sh second" 0 50 60 0 2000 70
-"$CLICK_RECORDER" "$WORK/clicks.log" 1 &
-recorder=$!
-for _ in $(seq 100); do grep -q '^ready' "$WORK/clicks.log" 2>/dev/null && break; sleep 0.05; done
+start_click_recorder "$WORK/clicks.log" 1 || true
+recorder=$RECORDER_PID
 xdotool mousemove 7 9
 status=0
 # (A sanitizer build's leak check cannot work under ptrace, and runs a thread.)
@@ -116,8 +115,7 @@ expect_eq "no display: --where fails" 1 "$status"
 
 # --- The point finder: xdotool clicks, it prints their client points, and
 # the clicks still reach the window under the pointer.
-"$CLICK_RECORDER" "$WORK/where-clicks.log" 3 &
-for _ in $(seq 100); do grep -q '^ready' "$WORK/where-clicks.log" 2>/dev/null && break; sleep 0.05; done
+start_click_recorder "$WORK/where-clicks.log" 3 || true
 "$TUNZO_CHECK" --where --clicks >"$WORK/where.txt" 2>&1 &
 finder=$!
 for _ in $(seq 100); do grep -q 'Ctrl-C ends' "$WORK/where.txt" 2>/dev/null && break; sleep 0.05; done

@@ -20,11 +20,11 @@ done
 # The title (the icon name, which taskbars show) is the file's name lowered
 # as the user's locale says, its first character as it is: "TÜNZO" gives
 # "Tünzo", with the Ü lowered too, and "ÜBER" keeps its first character whole.
+# The window comes from the toolkit module, which a program finds beside it.
+cp "$(dirname "$TUNZO")/tunzo-toolkit.so" "$WORK/"
 for row in "TÜNZO|Tünzo" "ÜBER.BIN|Über"; do
   IFS='|' read -r file_name title <<<"$row"
   cp "$TUNZO" "$WORK/$file_name"
-  # The window comes from the toolkit module, which a program finds beside it.
-  cp "$(dirname "$TUNZO")/tunzo-toolkit.so" "$WORK/"
   LC_ALL=C.UTF-8 timeout 60 "$WORK/$file_name" &
   pid=$!
   window=$(wait_window '^Tunzo$') || { fail "[$file_name] window not shown"; continue; }
@@ -45,7 +45,7 @@ window=$(wait_window '^Tunzo$') || fail "scaled window not shown"
 read -r width height < <(xdotool getwindowgeometry --shell "$window" | awk -F= '/^WIDTH/{w=$2} /^HEIGHT/{h=$2} END{print w, h}')
 expect_eq "scaled client area is about twice the designed one" yes \
   "$([ "$width" -ge 840 ] && [ "$width" -le 930 ] && [ "$height" -ge 350 ] && [ "$height" -le 390 ] && echo yes || echo "no: ${width}x${height}")"
-read -r client_x client_y < <(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+read -r client_x client_y < <(client_corner "$window")
 expect_eq "scaled window at its designed place, partly off the screen" "434 165" "$client_x $client_y"
 xdotool mousemove --sync "$client_x" "$client_y"
 xdotool windowfocus --sync "$window" key Tab space

@@ -18,9 +18,10 @@ trap cleanup EXIT
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
 # Starts Xvfb on the first free display and exports DISPLAY. The server
-# keeps its state (the pointer) when the last program leaves it.
+# keeps its state (the pointer) when the last program leaves it. Further
+# options (another screen) go to Xvfb.
 start_xvfb() {
-  start_private_xvfb "$WORK/xvfb.log" -noreset
+  start_private_xvfb "$WORK/xvfb.log" -noreset "$@"
 }
 
 fail() {
@@ -34,6 +35,21 @@ expect_eq() {  # expect_eq WHAT EXPECTED ACTUAL
 
 pointer_location() {  # prints "X Y"
   xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
+}
+
+# The screen point of a window's client area's top-left corner, "X Y".
+client_corner() {  # client_corner WINDOW_ID
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+
+# Starts the tests' click recorder in the background, to log up to COUNT
+# clicks in LOG, and waits until it is ready for them. Sets RECORDER_PID;
+# fails when it never got ready.
+start_click_recorder() {  # start_click_recorder LOG COUNT
+  "$CLICK_RECORDER" "$1" "$2" &
+  RECORDER_PID=$!
+  for _ in $(seq 100); do grep -q '^ready' "$1" 2>/dev/null && return 0; sleep 0.05; done
+  return 1
 }
 
 # Waits for a window whose name matches; prints its id.

@@ -3,7 +3,7 @@
 # is brought onto the default screen, where the window and its points are,
 # and clamped to that screen's size; the clicks land there.
 source "$(dirname "$0")/lib.sh"
-start_private_xvfb "$WORK/xvfb.log" -noreset -screen 1 800x600x24
+start_xvfb -screen 1 800x600x24
 mkdir -p "$WORK/tools"
 cp "$CLICK_RECORDER" "$WORK/tools/recorder"
 cd "$WORK"

@@ -20,7 +20,7 @@ window=$(wait_window '^Tunzo$') || fail "window not shown under the map-time win
 expect_eq "frame hints read when the window is first mapped" "motif 3 24 1a" \
   "$(grep "^map $(printf '0x%x' "${window:-0}") " "$WORK/wm.log" | head -n1 | cut -d' ' -f3-)"
 expect_eq "scaled window at its designed place" "434 165" \
-  "$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')"
+  "$(client_corner "$window")"
 "$CLOSE_WINDOW" "$window"
 wait "$pid" || true
 kill "$wm_pid" "$XVFB_PID"
@@ -37,7 +37,7 @@ timeout 60 "$TUNZO" &
 pid=$!
 window=$(wait_window '^Tunzo$') || { fail "window not shown"; finish; }
 sleep 0.5
-client=$(xwininfo -id "$window" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}')
+client=$(client_corner "$window")
 read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 read -r client_x client_y <<<"$client"
 expect_eq "frame extents reported" "yes" "$([ "$top" -gt 0 ] && echo yes)"
