@@ -9,7 +9,9 @@ namespace {
 
 std::string LineNumbers(const PlanStep& step) {
   std::string numbers = std::to_string(step.first_line);
-  if (LinesOf(step.role) > 1) numbers += "-" + std::to_string(step.first_line + LinesOf(step.role) - 1);
+  // Appended in two pieces: GCC 12 at -O3 takes "-" + std::to_string(...)
+  // for an overlapping copy (-Wrestrict), a known false alarm.
+  if (LinesOf(step.role) > 1) numbers.append("-").append(std::to_string(step.first_line + LinesOf(step.role) - 1));
   return numbers;
 }
 
