@@ -2,10 +2,6 @@
 # verdict is what Tunzo.exe /O reports and its last click point is where the
 # run leaves the pointer; and it never acts. Sourced by run-e2e.sh.
 
-# The pointer is set through Wine (window_probe.exe), which then knows where
-# it is: after a move by xdotool alone, Wine may put it back where it last saw it.
-place_pointer() { wine_run "$HELPERS/window_probe.exe" cursor "$1" "$2"; }
-
 # The checker's verdict for the script here: "complete" or "KIND|MESSAGE."
 check_verdict() {
   local text

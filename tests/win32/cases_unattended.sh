@@ -13,10 +13,10 @@ readonly CLIENT_ORIGIN_X=437 CLIENT_ORIGIN_Y=187
 # 64-bit). The address is a return address, so the call that raised the
 # error ends just before it.
 raise_site_function() {
-  local symbols=$1 offset=$2 triplet=i686-w64-mingw32 base digits address
-  file -b "$symbols" | grep -q '^PE32+' && triplet=x86_64-w64-mingw32
+  # nm writes a 32-bit image's addresses with 8 digits, a 64-bit one's with 16.
+  local symbols=$1 offset=$2 triplet=i686-w64-mingw32 digits=8 base address
+  file -b "$symbols" | grep -q '^PE32+' && triplet=x86_64-w64-mingw32 digits=16
   base=$($triplet-objdump -p "$symbols" | awk '$1 == "ImageBase" {print $2}')
-  digits=$($triplet-nm -n --defined-only "$symbols" | awk 'NR == 1 {print length($1)}')
   address=$(printf '%0*x' "$digits" $((0x$base + 0x$offset - 1)))
   # Compared as text ("x" first: awk would read 0000000140004e10 as a number).
   $triplet-nm -C -n --defined-only "$symbols" |
@@ -143,7 +143,7 @@ case_unattended_run_without_script_reports_file_not_found() {
   # Wine itself may put the pointer back in the middle of the screen, where
   # its desktop first set it, when a box first shows; the pointer starts
   # there (as Wine knows), so a move only the program makes stands out.
-  wine_run "$HELPERS/window_probe.exe" cursor 640 512
+  place_pointer 640 512
   expect_eq "$(pointer_location)" "640 512" "pointer before the run"
   run_unattended_expecting_box
   expect_unattended_report EInOutError "File not found." "OpenScriptFile"

@@ -32,6 +32,18 @@ i386_handlers() {
   done
 }
 
+# Removes the handlers of earlier runs whose process is gone (killed before
+# their EXIT trap could run): left behind, they would outlive every test run.
+remove_orphaned_i386_handlers() {
+  local entry pid
+  for entry in "$BINFMT_DIR/$I386_HANDLER_PREFIX"*; do
+    [ -e "$entry" ] || continue
+    pid=${entry##*"$I386_HANDLER_PREFIX"}
+    [[ "$pid" =~ ^[0-9]+$ ]] && ! kill -0 "$pid" 2>/dev/null && echo -1 >"$entry"
+  done
+  return 0
+}
+
 enable_i386_emulation() {
   [ -x /usr/lib/wine/wine ] || { echo "Wine's 32-bit half is not installed (scripts/install-deps.sh windows)" >&2; return 1; }
   if [ ! -e "$BINFMT_DIR/register" ]; then
@@ -41,19 +53,19 @@ enable_i386_emulation() {
     }
     BINFMT_MOUNTED_HERE=1
   fi
+  remove_orphaned_i386_handlers
   # A handler that stays (the system's) serves; one of another test run
   # vanishes when that run ends, so this run then registers its own beside it.
-  if ! i386_handlers | grep -qv "^$I386_HANDLER_PREFIX" || ! i386_programs_run; then
-    [ -x "$QEMU_I386" ] || { echo "$QEMU_I386 is missing (scripts/install-deps.sh windows)" >&2; return 1; }
-    I386_HANDLER=$I386_HANDLER_PREFIX$$
-    # F: the emulator is opened now, so it serves in any mount namespace.
-    printf '%s' ":$I386_HANDLER:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$QEMU_I386:F" \
-      >"$BINFMT_DIR/register" 2>/dev/null || {
-      I386_HANDLER=
-      echo "cannot register a binfmt_misc handler for 32-bit x86 programs (needs root)" >&2
-      return 1
-    }
-  fi
+  if i386_handlers | grep -qv "^$I386_HANDLER_PREFIX" && i386_programs_run; then return 0; fi
+  [ -x "$QEMU_I386" ] || { echo "$QEMU_I386 is missing (scripts/install-deps.sh windows)" >&2; return 1; }
+  I386_HANDLER=$I386_HANDLER_PREFIX$$
+  # F: the emulator is opened now, so it serves in any mount namespace.
+  printf '%s' ":$I386_HANDLER:M::\\x7fELF\\x01\\x01\\x01\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x00\\x02\\x00\\x03\\x00:\\xff\\xff\\xff\\xff\\xff\\xfe\\xfe\\x00\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xff\\xfe\\xff\\xff\\xff:$QEMU_I386:F" \
+    >"$BINFMT_DIR/register" 2>/dev/null || {
+    I386_HANDLER=
+    echo "cannot register a binfmt_misc handler for 32-bit x86 programs (needs root)" >&2
+    return 1
+  }
   i386_programs_run || { echo "32-bit x86 programs still do not run under $QEMU_I386" >&2; return 1; }
 }
 

@@ -49,6 +49,11 @@ wine_run() { timeout 60 "$WINE" "$@"; }
 # The Windows path of a Unix path (Wine's drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 
+# Puts the pointer at screen point ($1, $2) through Wine (window_probe.exe),
+# which then knows where it is: after a move by xdotool alone, Wine may put
+# it back where it last saw it. Needs $HELPERS.
+place_pointer() { wine_run "$HELPERS/window_probe.exe" cursor "$1" "$2"; }
+
 # The pointer's screen position as "X Y", read from the X server.
 pointer_location() {
   xdotool getmouselocation | sed -E 's/^x:([-0-9]+) y:([-0-9]+).*/\1 \2/'
