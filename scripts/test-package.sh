@@ -202,7 +202,7 @@ test_linux_package() {
   local root="$work/root"
   dpkg -x "$deb" "$root"
   local program="$root/usr/bin/tunzo"
-  local module="$root/usr/lib/tunzo/tunzo-toolkit.so"
+  local module="$root/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/tunzo/tunzo-toolkit.so"
   check "the .deb holds an executable /usr/bin/tunzo" test -x "$program"
   check "the .deb holds the toolkit module in tunzo's private folder" test -f "$module"
   local checker="$root/usr/bin/tunzo-check"
@@ -217,11 +217,14 @@ test_linux_package() {
   done
   expect_eq "every library the programs load comes from a dependency" "" "$missing"
   expect_eq "tunzo-check loads no toolkit" "" "$(ldd "$checker" | grep -i fltk)"
+  # The module is no system library: nothing to run ldconfig for.
+  expect_eq "the .deb has no maintainer scripts" "" \
+    "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm')"
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright, changelog and lintian overrides" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check ./usr/lib/tunzo/tunzo-toolkit.so ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/lintian/overrides/tunzo ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright and changelog" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \

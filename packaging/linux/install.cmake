@@ -14,9 +14,6 @@ install(TARGETS tunzo tunzo-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # link.
 install(TARGETS tunzo_toolkit LIBRARY DESTINATION ${TUNZO_TOOLKIT_INSTALL_DIR}
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-# lintian's tags that the module brings and that must stay, each with its reason.
-install(FILES ${_tunzo_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME tunzo)
 
 # Installs FILE of this build folder into DESTINATION compressed as Debian
 # wants it, gzip -9 -n (no time stamp, so a rebuild gives the same bytes), or
@@ -41,6 +38,8 @@ endfunction()
 # The manual pages carry the version; their date honours SOURCE_DATE_EPOCH,
 # so a rebuild of the same sources can give the same pages.
 string(TIMESTAMP TUNZO_MANUAL_DATE "%Y-%m-%d" UTC)
+# The module's folder as the page prints it (a roff hyphen is written \-).
+string(REPLACE "-" "\\-" TUNZO_MANUAL_TOOLKIT_DIR "${TUNZO_TOOLKIT_INSTALL_DIR}")
 foreach(_tunzo_page tunzo tunzo-check)
   configure_file(${_tunzo_linux}/${_tunzo_page}.1.in ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 @ONLY)
   tunzo_install_compressed(${_tunzo_page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
