@@ -106,7 +106,8 @@ class Bench:
         self.recorder = self.build / "tests/e2e/click_recorder"
         self.first_move = self.build / "bench/e2e/first_move"
         self.minimal_run = self.build / "bench/e2e/minimal_run"
-        self.before = Path(before).resolve() if before else None
+        # The tunzo of the --before build, or None.
+        self.before_tunzo = Path(before).resolve() / "src/platform/x11/tunzo" if before else None
         self.results = self.build / "bench-results"
         self.results.mkdir(exist_ok=True)
         self.work = Path(tempfile.mkdtemp(prefix="tunzo-bench."))
@@ -128,11 +129,15 @@ class Bench:
         subprocess.run(arguments, cwd=self.work, check=True, stdout=subprocess.DEVNULL)
         return [statistics.median(r["times"]) * 1000 for r in json.loads(export.read_text())["results"]]
 
+    def minimal_command(self):
+        """The minimal program's arguments: the four screen points."""
+        return [str(self.minimal_run)] + [str(v) for point in screen_points() for v in point]
+
     def before_commands(self):
         """The tunzo of the --before build, run beside the others."""
-        if self.before is None:
+        if self.before_tunzo is None:
             return []
-        return [("tunzo /O before", f"{self.before / 'src/platform/x11/tunzo'} /O")]
+        return [("tunzo /O before", f"{self.before_tunzo} /O")]
 
     def before_note(self, data, key, before_ms, peer_ms):
         data["before_median_ms"] = before_ms
@@ -142,7 +147,7 @@ class Bench:
     # --- floor ---------------------------------------------------------------
     def floor(self, runs):
         self.write_script(script_text(0, launch="true"))
-        minimal = " ".join([str(self.minimal_run)] + [str(v) for point in screen_points() for v in point])
+        minimal = " ".join(self.minimal_command())
         tunzo_ms, minimal_ms, *before = self.hyperfine_medians(
             runs, [("tunzo /O", f"{self.tunzo} /O"), ("minimal Xlib + XTest", minimal)] + self.before_commands())
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "minimal_median_ms": minimal_ms,
@@ -191,11 +196,10 @@ class Bench:
 
     def loader(self, runs):
         self.write_script(script_text(0, launch="true"))
-        minimal = [str(self.minimal_run)] + [str(v) for point in screen_points() for v in point]
         programs = [("tunzo /O", [str(self.tunzo), "/O"])]
-        if self.before is not None:
-            programs.insert(0, ("tunzo /O before", [str(self.before / "src/platform/x11/tunzo"), "/O"]))
-        programs += [("minimal Xlib + XTest", minimal), ("xdotool --delay 0", xdotool_clicks())]
+        if self.before_tunzo is not None:
+            programs.insert(0, ("tunzo /O before", [str(self.before_tunzo), "/O"]))
+        programs += [("minimal Xlib + XTest", self.minimal_command()), ("xdotool --delay 0", xdotool_clicks())]
         data = {"runs": runs}
         for name, command in programs:
             data[name] = figures = self.loader_figures(command, self.work, runs)
