@@ -31,6 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 source scripts/private-xvfb.sh
+source scripts/x-desktop.sh
 
 pass() { echo "ok: $1"; passed=$((passed + 1)); }
 fail() { echo "FAIL: $1${2:+ ($2)}"; failed=$((failed + 1)); failures+=("$1"); }
@@ -112,8 +113,7 @@ perform_tiny_script() {  # perform_tiny_script PROGRAM
   [ -s "$work/stderr" ] && cat "$work/stderr" >&2
   for _ in $(seq 50); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
   expect_eq "$program /O started the script's program in its own folder" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
-  expect_eq "$program /O left the pointer at the fourth point" "504 245" \
-    "$(xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}')"
+  expect_eq "$program /O left the pointer at the fourth point" "504 245" "$(pointer_location)"
 }
 
 # The licence's terms: LICENSE from its permission paragraph on.
@@ -121,8 +121,7 @@ license_terms() {
   sed -n '/^Permission is hereby granted/,$p' LICENSE
 }
 
-# lintian over everything the .deb holds: no error and no warning. A tag
-# that must stay is overridden in the package, with its reason.
+# lintian over everything the .deb holds: no error and no warning.
 lint_package() {  # lint_package DEB
   local as_root=()
   [ "$(id -u)" -eq 0 ] && as_root=(--allow-root)
@@ -154,13 +153,7 @@ shows_error_box() {  # shows_error_box PROGRAM
   mkdir -p "$work/empty"
   (cd "$work/empty" && exec timeout 30 "$program" /O 2>"$work/stderr") &
   local pid=$!
-  for _ in $(seq 100); do
-    box=$(xdotool search --onlyvisible --name '^Application Error$' 2>/dev/null | head -n1) && [ -n "$box" ] && break
-    sleep 0.1
-  done
-  if [ -n "$box" ]; then
-    xdotool windowfocus --sync "$box" key Return
-  fi
+  box=$(wait_window '^Application Error$' 10) && press_enter_in "$box"
   wait "$pid" || status=$?
   check "$program /O without a script shows its error box" test -n "$box"
   expect_eq "$program /O without a script: exit code" 1 "$status"

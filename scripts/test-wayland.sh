@@ -10,6 +10,7 @@
 # again on any exit. Ends with "wayland: N passed, M failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/x-desktop.sh
 
 scripts/install-deps.sh linux wayland
 cmake --preset linux >/dev/null
@@ -165,8 +166,7 @@ case_started=$(now_ms)
 timeout 60 "$TUNZO" &
 tunzo_pid=$!
 PIDS+=("$tunzo_pid")
-wait_for 10 xdotool search --onlyvisible --name '^Tunzo$' >/dev/null || true
-window=$(xdotool search --onlyvisible --name '^Tunzo$' | head -n1 || true)
+window=$(wait_window '^Tunzo$' 10 || true)
 check "panel: the window shows" yes "$([ -n "$window" ] && echo yes || echo no)"
 window=${window:-0}
 from=$(wc -l <"$LOG")

@@ -16,6 +16,7 @@ cleanup() {
 trap cleanup EXIT
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-desktop.sh"
 
 # Starts Xvfb on the first free display and exports DISPLAY. The server
 # keeps its state (the pointer) when the last program leaves it. Further
@@ -33,10 +34,6 @@ expect_eq() {  # expect_eq WHAT EXPECTED ACTUAL
   if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: expected [$2], got [$3]"; fi
 }
 
-pointer_location() {  # prints "X Y"
-  xdotool getmouselocation --shell | awk -F= '/^X=/{x=$2} /^Y=/{y=$2} END{print x, y}'
-}
-
 # The screen point of a window's client area's top-left corner, "X Y".
 client_corner() {  # client_corner WINDOW_ID
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
@@ -50,24 +47,6 @@ start_click_recorder() {  # start_click_recorder LOG COUNT
   RECORDER_PID=$!
   for _ in $(seq 100); do grep -q '^ready' "$1" 2>/dev/null && return 0; sleep 0.05; done
   return 1
-}
-
-# Waits for a window whose name matches; prints its id.
-wait_window() {  # wait_window NAME_REGEX [SECONDS]
-  local deadline=$((SECONDS + ${2:-20}))
-  while [ $SECONDS -lt $deadline ]; do
-    local id
-    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)
-    [ -n "$id" ] && { echo "$id"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-
-# Closes a box by pressing Enter in it, as a user at the keyboard would.
-press_enter_in() {  # press_enter_in WINDOW_ID
-  xdotool windowfocus --sync "$1"
-  xdotool key Return
 }
 
 # Writes a script file from its 17 lines, with CR LF line ends.
