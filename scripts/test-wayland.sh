@@ -69,14 +69,6 @@ wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
     sleep 0.02
   done
 }
-# A display number free on the host: no lock file, no abstract socket.
-free_display() {
-  for n in $(seq $((200 + $$ % 300)) 999); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "$ROOT/tmp/.X$n-lock" ] ||
-      grep -q "@/tmp/.X11-unix/X$n\$" /proc/net/unix || { echo "$n"; return; }
-  done
-  return 1
-}
 
 mkdir -m 0700 "$ROOT$BED/run"
 cp tests/wayland/eis_recorder.c "$ROOT$BED/"
@@ -97,11 +89,15 @@ printf '[core]\nshell=kiosk\n[input-method]\npath=\n' >"$ROOT$BED/weston.ini"
   --height="$HEIGHT" --socket=tunzo-wl --idle-time=0 --log="$BED/weston.log" 2>"$HOST_WORK/weston.err" &
 PIDS+=($!)
 wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not start" "$ROOT$BED/weston.log"
-N=$(free_display) || setup_failed "no free display number"
-"${IN_ROOT[@]}" WAYLAND_DISPLAY=tunzo-wl LIBEI_SOCKET="$BED/run/eis-0" Xwayland ":$N" -rootless -noreset -nolisten tcp \
-  >"$HOST_WORK/xwayland.log" 2>&1 &
+# XWayland takes the first display number it can listen on and names it on
+# fd 7. The host shares the root's network, so a number whose abstract
+# socket a host server holds is skipped, and host clients reach XWayland
+# through its own abstract socket.
+"${IN_ROOT[@]}" WAYLAND_DISPLAY=tunzo-wl LIBEI_SOCKET="$BED/run/eis-0" Xwayland -displayfd 7 -rootless -noreset \
+  -nolisten tcp 7>"$HOST_WORK/display" >"$HOST_WORK/xwayland.log" 2>&1 &
 PIDS+=($!)
-export DISPLAY=":$N"
+wait_for 10 test -s "$HOST_WORK/display" || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
+export DISPLAY=":$(head -n1 "$HOST_WORK/display")"
 wait_for 10 xdpyinfo -display "$DISPLAY" >/dev/null || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
 echo "measured: recorder, weston and XWayland up in $((($(now_ms) - bed_started))) ms (display $DISPLAY)"
 
