@@ -45,7 +45,11 @@ wait_until_script_open() {
 # A 200 MB delay line: parsed as it streams by, the error names its start.
 setup_huge_number_line() { { head -c "$HUGE" /dev/zero | tr '\0' '7'; printf '\r\n'; } >TUNZO2.CFG; }
 check_huge_number_line() {
-  expect_eq "$CASE: the report is cut after 1023 characters" 1023 "$(wc -c <"$WORK/stderr")"
+  local bytes
+  bytes=$(wc -c <"$WORK/stderr")
+  expect_eq "$CASE: the report is cut after 1023 characters" 1023 "$bytes"
+  # Whatever else was written shows, with the run of 7s squeezed to one.
+  [ "$bytes" -eq 1023 ] || tr -s 7 <"$WORK/stderr" >&2
   expect_eq "$CASE: peak memory far below the line's size" yes \
     "$([ "${PEAK_KB:-0}" -lt $((HUGE / 1024 / 2)) ] && echo yes || echo "no: ${PEAK_KB:-?} kB")"
   echo "info: $CASE: peak resident memory ${PEAK_KB:-?} kB"
