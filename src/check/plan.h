@@ -79,6 +79,9 @@ struct Plan {
   bool lines_beyond = false;  // the file goes on after the last line a run reads
 };
 
+// The last line a step reads: its first, or the one after for a click.
+inline int LastLine(const PlanStep& step) { return step.first_line + LinesOf(step.role) - 1; }
+
 // The lines a step reads, as far as the run got to read them (a read that
 // failed ends them early).
 inline std::span<const PlanLine> StepLines(const Plan& plan, const PlanStep& step) {

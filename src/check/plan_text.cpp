@@ -11,7 +11,7 @@ std::string LineNumbers(const PlanStep& step) {
   std::string numbers = std::to_string(step.first_line);
   // Appended in two pieces: GCC 12 at -O3 takes "-" + std::to_string(...)
   // for an overlapping copy (-Wrestrict), a known false alarm.
-  if (LinesOf(step.role) > 1) numbers.append("-").append(std::to_string(step.first_line + LinesOf(step.role) - 1));
+  if (LastLine(step) > step.first_line) numbers.append("-").append(std::to_string(LastLine(step)));
   return numbers;
 }
 

@@ -71,8 +71,7 @@ std::vector<PlanWarning> PlanWarnings(const Plan& plan) {
   std::size_t next_line = 0;
   for (const PlanStep& step : plan.steps) {
     // The lines of a step, then what the step would do with them.
-    for (; next_line < plan.lines.size() && plan.lines[next_line].number < step.first_line + LinesOf(step.role);
-         ++next_line) {
+    for (; next_line < plan.lines.size() && plan.lines[next_line].number <= LastLine(step); ++next_line) {
       LineWarnings(plan.lines[next_line], warnings);
     }
     StepWarnings(step, plan, warnings);

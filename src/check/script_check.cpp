@@ -179,7 +179,7 @@ void RecordError(Plan& plan, PlanRecorder& recorder, const std::exception& error
   } else {
     recorded.line = recorder.ReadingLine();  // a read failed in this line
     // A failing first line of a step has no row yet.
-    if (plan.steps.empty() || plan.steps.back().first_line + LinesOf(plan.steps.back().role) <= recorded.line) {
+    if (plan.steps.empty() || LastLine(plan.steps.back()) < recorded.line) {
       recorder.StartStepAt(recorded.line);
     }
   }
