@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/printable_text.h"
 #include "core/reports.h"
 
 namespace tunzo {
@@ -101,20 +102,7 @@ const char* RoleName(Step role) {
   return "";
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted = "\"";
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
 
 std::string PointText(ScreenPoint point) {
   std::string text("(");

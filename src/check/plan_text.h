@@ -14,7 +14,8 @@ std::string PlanText(const Plan& plan);
 // "wait", "title", "launch", "click".
 const char* RoleName(Step role);
 
-// Text between double quotes with its control bytes shown as \xNN.
+// Text between double quotes, made printable (control bytes and bytes that
+// are not UTF-8 shown as \xNN).
 std::string Quoted(std::string_view text);
 // "(x, y)"
 std::string PointText(ScreenPoint point);
