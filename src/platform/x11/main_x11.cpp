@@ -8,6 +8,7 @@
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/no_display_x11.h"
 #include "platform/x11/shell_x11.h"
+#include "platform/x11/standard_error_posix.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
@@ -43,6 +44,9 @@ int PrintInformation(tunzo::InformationRequest request) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader of standard error that has gone (a closed log pipe) must not end
+  // the run halfway or keep its error box from showing.
+  tunzo::IgnoreBrokenPipes();
   // The shell has split the command line already: argv[1] is the first argument.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (const auto request = tunzo::RequestedInformation(arguments);
