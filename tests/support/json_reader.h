@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +20,15 @@ struct Value {
   Kind kind = Kind::kNull;
   bool boolean = false;
   std::string text;  // a string's bytes, or a number's text
-  std::vector<Value> items;
-  std::vector<std::pair<std::string, Value>> members;
+  std::vector<Value> items;              // an array's, or an object's values
+  std::vector<std::string> names;        // an object's names, one per value
 
   bool IsNull() const { return kind == Kind::kNull; }
   // The member named key; null when there is none.
   const Value* Find(std::string_view key) const {
-    for (const auto& [name, value] : members) {
-      if (name == key) return &value;
+    if (kind != Kind::kObject) return nullptr;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (names[i] == key) return &items[i];
     }
     return nullptr;
   }
@@ -97,7 +96,8 @@ class Reader {
         if (!key || !Take(':')) return Fail("a member without a name"), std::nullopt;
         std::optional<Value> member = ParseValue(depth + 1);
         if (!member) return std::nullopt;
-        value.members.emplace_back(std::move(*key), std::move(*member));
+        value.names.push_back(std::move(*key));
+        value.items.push_back(std::move(*member));
       } while (Take(','));
       if (!Take('}')) return Fail("an object is not closed"), std::nullopt;
     } else if (c == '[') {
