@@ -103,4 +103,11 @@ timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
 expect_eq "line 11: exit code" 0 "$status"
 expect_eq "line 11: standard error" 'tunzo: line 11: could not start "/no/such/second": No such file or directory' \
   "$(cat "$WORK/stderr")"
+# Standard error closed from the start: the line has nowhere to go, and must
+# not go into the display's connection; the run goes on to its last click.
+write_script TUNZO2.CFG 0 "" "/no/such/program" 0 0 0 0 0 0 0 "" 0 0 0 0 3 4
+status=0
+timeout 20 "$TUNZO" /O 2>&- || status=$?
+expect_eq "standard error closed: exit code" 0 "$status"
+expect_eq "standard error closed: the last click's point" "437 169" "$(pointer_location)"
 finish

@@ -49,8 +49,11 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
 
 int main(int argc, char** argv) {
   // A reader that has gone (tunzo-check | head) makes a write fail with
-  // EPIPE, which the checker reports, instead of ending it without a word.
+  // EPIPE, which the checker reports, instead of ending it without a word;
+  // an output closed from the start makes it fail with EBADF, instead of
+  // the plan going into the display's connection.
   tunzo::IgnoreBrokenPipes();
+  tunzo::KeepStandardStreamsApart();
   CheckPlatformX11 platform;
   return tunzo::CheckMain(platform, "tunzo-check", std::vector<std::string>(argv + 1, argv + argc));
 }
