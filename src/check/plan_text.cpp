@@ -4,6 +4,7 @@
 
 #include "core/printable_text.h"
 #include "core/reports.h"
+#include "core/start_failure.h"
 
 namespace tunzo {
 namespace {
@@ -60,7 +61,8 @@ std::string LaunchText(const PlanLaunch& launch) {
 // What the started program receives, on a line of its own below its row.
 std::string ReceivedText(const ProgramReport& program) {
   if (program.command_line) {
-    return "command line: " + Quoted(*program.command_line) + " (the program receives it whole and splits it itself)";
+    return "command line: \"" + ShownProgram(*program.command_line) +
+           "\" (the program receives it whole and splits it itself)";
   }
   return "arguments: " + ArgumentList(program.arguments);
 }
@@ -117,17 +119,19 @@ std::string ArgumentList(const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
     if (list.size() > 1) list += ", ";
     std::string unambiguous;
-    for (const char c : argument) {
+    for (const char c : std::string_view(argument).substr(0, kShownProgramLimit)) {
       if (c == '"' || c == '\\') unambiguous += '\\';
       unambiguous += c;
     }
     list += "\"" + PrintableText(unambiguous) + "\"";
+    if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
   }
   return list + "]";
 }
 
 std::string CannotStartText(const ProgramReport& program) {
-  return Quoted(program.program) + " cannot start (" + PrintableText(program.reason) + ")";
+  // The program shown as the run's own line shows it.
+  return "\"" + ShownProgram(program.program) + "\" cannot start (" + PrintableText(program.reason) + ")";
 }
 
 std::string PointText(ScreenPoint point) {

@@ -20,7 +20,8 @@ const char* RoleName(Step role);
 std::string Quoted(std::string_view text);
 // An argument vector exactly: each argument between double quotes, a
 // double quote or backslash in it shown as \" or \\, control bytes and
-// bytes that are not UTF-8 as \xNN: ["/bin/sh", "-c", "echo \"hi\""].
+// bytes that are not UTF-8 as \xNN: ["/bin/sh", "-c", "echo \"hi\""]. An
+// argument longer than kShownProgramLimit bytes is cut there, its length said.
 std::string ArgumentList(const std::vector<std::string>& arguments);
 // A launch that cannot start: "\"/opt/app/run\" cannot start (reason)".
 std::string CannotStartText(const ProgramReport& program);

@@ -59,9 +59,14 @@ std::string WinExecStartReason(unsigned result) {
   }
 }
 
+std::string ShownProgram(std::string_view program) {
+  if (program.size() <= kShownProgramLimit) return PrintableText(program);
+  return PrintableText(program.substr(0, kShownProgramLimit)) + "... (" + std::to_string(program.size()) + " bytes)";
+}
+
 std::string CouldNotStartLine(int line, std::string_view program, std::string_view reason) {
   std::string text = "tunzo: line ";
-  text.append(std::to_string(line)).append(": could not start \"").append(PrintableText(program));
+  text.append(std::to_string(line)).append(": could not start \"").append(ShownProgram(program));
   return text.append("\": ").append(PrintableText(reason));
 }
 

@@ -7,6 +7,7 @@
 // stories about one line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -35,9 +36,17 @@ std::string PosixStartReason(int error_number);
 // stop; "WinExec error N" for any other.
 std::string WinExecStartReason(unsigned result);
 
+// A program's text as printed: escaped for a terminal (see PrintableText),
+// and cut after kShownProgramLimit bytes with its length said, so that a
+// command line of megabytes prints as one readable line:
+//   /opt/app/run
+//   aaaa...aaaa... (2000000 bytes)
+inline constexpr std::size_t kShownProgramLimit = 1024;
+std::string ShownProgram(std::string_view program);
+
 // The line a run prints (without a line end) for a launch at script line
-// `line` that could not start, the program and the reason escaped for a
-// terminal:
+// `line` that could not start, the program shown as above and the reason
+// escaped:
 //   tunzo: line 3: could not start "/opt/app/run": No such file or directory
 std::string CouldNotStartLine(int line, std::string_view program, std::string_view reason);
 

@@ -29,6 +29,10 @@ TEST(StartFailure, TheRunsLineIsEscaped) {
             "tunzo: line 3: could not start \"/opt/app/run\": No such file or directory");
   EXPECT_EQ(CouldNotStartLine(11, "\x1B]0;OWNED\x07\xE9", "Exec format error"),
             "tunzo: line 11: could not start \"\\x1B]0;OWNED\\x07\\xE9\": Exec format error");
+  // A program of megabytes prints as one readable line.
+  const std::string huge(2000000, 'a');
+  EXPECT_EQ(CouldNotStartLine(3, huge, "Argument list too long"),
+            "tunzo: line 3: could not start \"" + std::string(1024, 'a') + "... (2000000 bytes)\": Argument list too long");
 }
 
 // Files by absolute path; anything else leads nowhere.
