@@ -4,9 +4,11 @@
 // (it cuts the text into blanks, sign, prefix and digits, and compares
 // decimal digits with the limits as text), so that it shares no trick with
 // the parser it checks. Every input is checked four ways: the parsed value
-// against the model's; StrToInt's error and its message; the text fed in two
-// pieces split anywhere, as a script line arrives; and a round trip of the
-// input's first four bytes through decimal and hexadecimal text.
+// against the model's; StrToInt's error and its message; the text fed in
+// pieces, as a script line arrives; and a round trip of the input's first
+// four bytes through decimal and hexadecimal text. Each check costs time in
+// proportion to the input's length.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -81,16 +83,30 @@ void CheckAgainstModel(const std::string& text) {
   }
 }
 
-// Fed in two pieces, split anywhere, the text gives what it gives whole,
-// value and message alike.
+// Fed in pieces, the text gives what it gives whole, value and message
+// alike: one byte at a time, and in pieces whose sizes come from the text
+// itself, so that over many inputs every split is tried while each input
+// costs time in proportion to its length.
 void CheckInPieces(const std::string& text) {
   const std::optional<std::int32_t> whole = ParseIntegerText(text);
   const std::string message = "'" + text.substr(0, text.find('\0')) + "' is not a valid integer value";
-  for (std::size_t split = 0; split <= text.size(); ++split) {
+  std::uint32_t state = 2166136261u;  // FNV-1a over the text: the piece sizes
+  for (const char c : text) state = (state ^ static_cast<unsigned char>(c)) * 16777619u;
+  for (const bool byte_by_byte : {true, false}) {
     PiecewiseIntegerText pieces;
-    pieces.Append(std::string_view(text).substr(0, split));
-    pieces.Append(std::string_view(text).substr(split));
-    const auto where = [&] { return "\"" + Escaped(text) + "\" split at " + std::to_string(split); };
+    std::string splits;  // where the text was cut, for the report
+    for (std::size_t at = 0; at < text.size();) {
+      std::size_t size = 1;
+      if (!byte_by_byte) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        size = 1 + state % 9;
+      }
+      size = std::min(size, text.size() - at);
+      pieces.Append(std::string_view(text).substr(at, size));
+      at += size;
+      splits += std::to_string(at) + " ";
+    }
+    const auto where = [&] { return "\"" + Escaped(text) + "\" cut at " + splits.substr(0, 200); };
     try {
       const std::int32_t value = pieces.ToInt();
       if (whole != value) Fail(where() + " gave " + std::to_string(value) + ", whole " + Shown(whole));

@@ -20,38 +20,10 @@
 
 #include "core/script_reader.h"
 #include "fuzz_check.h"
+#include "script_model.h"
 
 namespace tunzo::fuzz {
 namespace {
-
-struct ModelLine {
-  std::string text;
-  std::size_t end;  // offset just past the line's line end, or the file's size
-};
-
-// The line rules, byte by byte: a line feed ends a line, a carriage return is
-// dropped, a Ctrl-Z drops the rest of its line.
-std::vector<ModelLine> ModelLines(const std::string& file) {
-  std::vector<ModelLine> lines;
-  std::string text;
-  bool after_ctrl_z = false;
-  for (std::size_t i = 0; i < file.size(); ++i) {
-    const char c = file[i];
-    if (c == '\n') {
-      lines.push_back({text, i + 1});
-      text.clear();
-      after_ctrl_z = false;
-    } else if (after_ctrl_z || c == '\r') {
-      continue;
-    } else if (c == '\x1A') {
-      after_ctrl_z = true;
-    } else {
-      text += c;
-    }
-  }
-  if (!file.empty() && file.back() != '\n') lines.push_back({text, file.size()});
-  return lines;
-}
 
 // A file in memory whose reads deliver random amounts, as a pipe or a
 // network share might; it counts what it delivered and how often it was

@@ -2,7 +2,8 @@
 # Evidence that bad input cannot hurt the tool: builds the sanitizer build
 # (preset "asan": clang with AddressSanitizer and UndefinedBehaviorSanitizer),
 # runs its unit tests, end-to-end tests and fuzz regression inputs, then runs
-# each libFuzzer target for a bounded time (both at once, one per core).
+# each libFuzzer target for a bounded time (two at a time, one per core). The
+# long runs, which are not part of this suite, are in docs/FUZZING.md.
 #
 # A crash the fuzzers find is copied into fuzz/corpus/<target>/ so that it
 # stays a regression input; commit it with the fix.
@@ -59,14 +60,21 @@ run_fuzzer() {
 }
 
 echo "--- fuzzing for ${fuzz_seconds} s per target"
-declare -A fuzz_pids=()
-declare -A fuzz_max_len=([integer_text]=64 [script_reader]=8192)
-for target in "${!fuzz_max_len[@]}"; do
+declare -A fuzz_pids=() fuzz_status=()
+declare -A fuzz_max_len=([integer_text]=4096 [script_reader]=8192 [script_check]=4096)
+# Two at a time: the machine's two cores.
+targets=(integer_text script_reader script_check)
+for ((i = 0; i < ${#targets[@]}; i++)); do
+  target=${targets[i]}
+  if [ $i -ge 2 ]; then wait "${fuzz_pids[${targets[i - 2]}]}"; fuzz_status[${targets[i - 2]}]=$?; fi
   run_fuzzer "$target" "${fuzz_max_len[$target]}" &
   fuzz_pids[$target]=$!
 done
-for target in "${!fuzz_pids[@]}"; do
-  if wait "${fuzz_pids[$target]}"; then
+for target in "${targets[@]}"; do
+  if [ -z "${fuzz_status[$target]+set}" ]; then wait "${fuzz_pids[$target]}"; fuzz_status[$target]=$?; fi
+done
+for target in "${targets[@]}"; do
+  if [ "${fuzz_status[$target]}" -eq 0 ]; then
     runs=$(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$fuzz_work/$target.log" | tail -1)
     echo "fuzz $target: no failure (${runs:-?})"
     pass 1

@@ -5,11 +5,12 @@
 
 namespace tunzo {
 
-void Launch(Desktop& desktop, const LaunchLine& command_line) {
+std::optional<StartFailure> Launch(Desktop& desktop, const LaunchLine& command_line) {
   const std::optional<std::string> folder = command_line.Folder();
   if (folder && !folder->empty()) desktop.SetCurrentDirectory(*folder);
   const std::optional<std::string> program = command_line.Program();
-  if (program && !program->empty()) desktop.StartProgram(*program);
+  if (!program || program->empty()) return std::nullopt;
+  return desktop.StartProgram(*program);
 }
 
 void Wait(Desktop& desktop, std::int32_t milliseconds) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/launch_folder.h"
+#include "core/start_failure.h"
 
 #include "platform/platform.h"
 
@@ -12,7 +14,8 @@ namespace tunzo {
 // Enters the command line's folder (a failure leaves the current directory
 // unchanged, and it is never restored), then starts the command line. An
 // empty command line starts nothing, nor does one too long for any system.
-void Launch(Desktop& desktop, const LaunchLine& command_line);
+// Returns why the program could not be started, when the system said so.
+std::optional<StartFailure> Launch(Desktop& desktop, const LaunchLine& command_line);
 
 // Waits the delay in milliseconds. A negative delay does not wait at all.
 void Wait(Desktop& desktop, std::int32_t milliseconds);

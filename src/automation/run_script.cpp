@@ -6,6 +6,7 @@
 #include "core/integer_text.h"
 #include "core/run_stage.h"
 #include "core/script_reader.h"
+#include "core/start_failure.h"
 #include "ui/Unit1.h"
 
 namespace tunzo {
@@ -50,6 +51,7 @@ void TForm1::RunScript(LineTap* tap) {
   // the next line is read.
   int line = 1;
   for (const Step step : kScriptSteps) {
+    const int first_line = line;
     SetStage(ScriptStepStage(kScriptFileName, line, line + LinesOf(step) - 1, StepName(step)));
     line += LinesOf(step);
     switch (step) {
@@ -62,7 +64,12 @@ void TForm1::RunScript(LineTap* tap) {
       case Step::kLaunch: {
         LaunchLine command_line(desktop_.LaunchFolderRules(), kMaxCommandLineLength);
         script.ReadLinePieces([&command_line](std::string_view piece) { command_line.Append(piece); });
-        Launch(desktop_, command_line);
+        // A program that cannot start is passed over, and the run goes on
+        // with its exit code unchanged; but it says so, for whoever reads
+        // the log of an unattended run.
+        if (const std::optional<StartFailure> failure = Launch(desktop_, command_line)) {
+          desktop_.WriteNotice(CouldNotStartLine(first_line, failure->program, failure->reason));
+        }
         break;
       }
       case Step::kClick: {

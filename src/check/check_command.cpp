@@ -1,10 +1,13 @@
 #include "check/check_command.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "check/plan_json.h"
 #include "check/plan_text.h"
 #include "check/script_check.h"
+#include "core/printable_text.h"
 
 #ifndef TUNZO_VERSION
 #error "TUNZO_VERSION names the project's version"
@@ -13,37 +16,54 @@
 namespace tunzo {
 namespace {
 
-int RunWhere(CheckPlatform& platform, const CheckOptions& options) {
+// Writes text to standard output; when it cannot, says so on standard error
+// and gives the exit code for it.
+std::optional<int> WriteOrFail(CheckPlatform& platform, std::string_view program, std::string_view text) {
+  const std::optional<std::string> failure = platform.Write(text);
+  if (!failure) return std::nullopt;
+  platform.WriteError(std::string(program) + ": cannot write to standard output: " + PrintableText(*failure) + "\n");
+  return kExitOutputFailed;
+}
+
+int RunWhere(CheckPlatform& platform, std::string_view program, const CheckOptions& options) {
   const OriginReport origin = platform.Probe().UnattendedOrigin();
   std::string why_not;
   const std::unique_ptr<PointerWatch> watch = platform.WatchPointer(options.clicks, why_not);
   if (watch == nullptr) {
-    platform.WriteError(why_not + "\n");
+    platform.WriteError(PrintableText(why_not) + "\n");
     return 1;
   }
-  platform.Write("client area at " + PointText(origin.client_origin) + ", " + origin.how + "; Ctrl-C ends\n");
-  while (const std::optional<PointerEvent> event = watch->Next()) {
-    if (event->kind == PointerEvent::Kind::kLeftPress) {
-      platform.Write(std::string("\r\x1b[K").append(WhereClickLine(event->screen, origin.client_origin)).append("\n"));
-    }
-    platform.Write(std::string("\r").append(WhereLiveLine(event->screen, origin.client_origin)).append("\x1b[K"));
+  if (const auto failed = WriteOrFail(platform, program, "client area at " + PointText(origin.client_origin) + ", " +
+                                                             PrintableText(origin.how) + "; Ctrl-C ends\n")) {
+    return *failed;
   }
-  platform.Write("\n");
-  return 0;
+  while (const std::optional<PointerEvent> event = watch->Next()) {
+    std::string text;
+    if (event->kind == PointerEvent::Kind::kLeftPress) {
+      text.append("\r\x1b[K").append(WhereClickLine(event->screen, origin.client_origin)).append("\n");
+    }
+    text.append("\r").append(WhereLiveLine(event->screen, origin.client_origin)).append("\x1b[K");
+    if (const auto failed = WriteOrFail(platform, program, text)) return *failed;
+  }
+  return WriteOrFail(platform, program, "\n").value_or(0);
 }
 
-int RunCheck(CheckPlatform& platform, const CheckOptions& options) {
+int RunCheck(CheckPlatform& platform, std::string_view program, const CheckOptions& options) {
   CheckProbe& probe = platform.Probe();
   const Plan plan = CheckScript(probe, ScriptPathFor(probe, options.path));
-  platform.Write(options.json ? PlanJson(plan) : PlanText(plan));
+  if (const auto failed = WriteOrFail(platform, program, options.json ? PlanJson(plan) : PlanText(plan))) {
+    return *failed;
+  }
   return plan.error ? 1 : 0;
 }
 
 }  // namespace
 
-void CheckPlatform::Write(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  std::fflush(stdout);
+std::optional<std::string> CheckPlatform::Write(std::string_view text) {
+  errno = 0;
+  const std::size_t written = std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && written == text.size() && !std::ferror(stdout)) return std::nullopt;
+  return errno != 0 ? std::string(std::strerror(errno)) : std::string("write error");
 }
 
 void CheckPlatform::WriteError(std::string_view text) {
@@ -110,29 +130,28 @@ std::string CheckUsage(std::string_view program) {
          "  --help     print this text\n"
          "  --version  print the version\n"
          "\n"
-         "Exit code: 0 the run would complete, 1 it would stop on an error, 2 bad usage.\n";
+         "Exit code: 0 the run would complete, 1 it would stop on an error, 2 bad usage,\n"
+         "3 the output could not be written.\n";
 }
 
 int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments) {
   std::string error;
   const std::optional<CheckOptions> options = ParseCheckOptions(arguments, error);
   if (!options) {
-    platform.WriteError(std::string(program) + ": " + error + "\n" + CheckUsage(program));
+    platform.WriteError(std::string(program) + ": " + PrintableText(error) + "\n" + CheckUsage(program));
     return 2;
   }
   switch (options->mode) {
     case CheckOptions::Mode::kHelp:
-      platform.Write(CheckUsage(program));
-      return 0;
+      return WriteOrFail(platform, program, CheckUsage(program)).value_or(0);
     case CheckOptions::Mode::kVersion:
-      platform.Write(std::string(program) + " " + TUNZO_VERSION + "\n");
-      return 0;
+      return WriteOrFail(platform, program, std::string(program) + " " + TUNZO_VERSION + "\n").value_or(0);
     case CheckOptions::Mode::kWhere:
-      return RunWhere(platform, *options);
+      return RunWhere(platform, program, *options);
     case CheckOptions::Mode::kCheck:
       break;
   }
-  return RunCheck(platform, *options);
+  return RunCheck(platform, program, *options);
 }
 
 namespace {

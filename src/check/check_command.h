@@ -33,13 +33,21 @@ class CheckPlatform {
   // The pointer watched until Ctrl-C (left presses too, with clicks); null
   // with why_not set when it cannot be watched.
   virtual std::unique_ptr<PointerWatch> WatchPointer(bool clicks, std::string& why_not) = 0;
-  // Standard output and standard error, written at once (flushed).
-  virtual void Write(std::string_view text);
+  // Standard output, written at once (flushed). Returns why not all of text
+  // was written (a full disk, a pipe whose reader has gone, a closed
+  // output), in the system's words; nothing when it was.
+  virtual std::optional<std::string> Write(std::string_view text);
+  // Standard error, written at once; a failure there has nowhere to go.
   virtual void WriteError(std::string_view text);
 };
 
+// The exit code when the output could not be written: what was printed is
+// not the whole plan, so neither verdict may be taken from the exit code.
+inline constexpr int kExitOutputFailed = 3;
+
 // Runs the checker; returns its exit code: 0 the run would complete, 1 it
-// would stop on an error (or the point finder could not start), 2 bad usage.
+// would stop on an error (or the point finder could not start), 2 bad usage,
+// 3 (kExitOutputFailed) the output could not be written.
 int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments);
 
 // The point finder's texts: the live line (written over itself) and a press.

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/geometry.h"
 #include "core/launch_folder.h"
@@ -25,15 +26,22 @@ struct ScreenSize {
   std::int32_t height = 0;
 };
 
-// What a launch would start: the program's name as the line gives it, and
-// where the platform's search finds it.
+// What a launch would start: the program, what it receives, and whether
+// the system would start it, foreseen by the rules the system follows.
 struct ProgramReport {
-  // kNothingToStart: the line holds no program (blanks only), the start
-  // is passed over.
-  enum class Result { kFound, kNotFound, kNotExecutable, kNothingToStart };
+  // kNothingToStart: the line holds no program (blanks only on POSIX
+  // systems), the start is passed over without a word.
+  enum class Result { kStarts, kCannotStart, kNothingToStart };
+  Result result = Result::kCannotStart;
+  // The program as the run names it in its "could not start" line (see
+  // StartFailure): the first argument, or on Windows the command line.
   std::string program;
-  Result result = Result::kNotFound;
-  std::string path;  // where it was found (kFound, kNotExecutable)
+  std::string path;    // the file it would run, or the one refused, when known
+  std::string reason;  // kCannotStart: the system's words, as the run prints them
+  // What the program receives: its argument vector on POSIX systems, the
+  // one command line on Windows (which splits it by its own rules).
+  std::vector<std::string> arguments;
+  std::optional<std::string> command_line;
 };
 
 class CheckProbe {
@@ -55,7 +63,7 @@ class CheckProbe {
   // or nothing when folder cannot be entered from there.
   virtual std::optional<std::string> EnterFolder(const std::string& cwd, const std::string& folder) const = 0;
   // The program a run standing in cwd would start for command_line, looked
-  // up the way the run's start looks it up.
+  // up and judged the way the run's start looks it up and judges it.
   virtual ProgramReport FindProgram(const std::string& cwd, const std::string& command_line) const = 0;
   // The unattended run's client origin, found the way the run finds it.
   virtual OriginReport UnattendedOrigin() = 0;

@@ -1,6 +1,7 @@
 #include "check/plan_json.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "check/plan_text.h"
 #include "core/printable_text.h"
@@ -13,7 +14,34 @@ class JsonWriter {
   std::string text;
   JsonWriter& Raw(std::string_view raw) { text.append(raw); return *this; }
   JsonWriter& Key(std::string_view key) { return Raw(JsonString(key)).Raw(":"); }
-  JsonWriter& Field(std::string_view key, std::string_view value) { return Key(key).Raw(JsonString(value)).Raw(","); }
+  // Text from outside, with its exact bytes beside it where JSON cannot
+  // carry them.
+  JsonWriter& Field(std::string_view key, std::string_view value) {
+    Key(key).Raw(JsonString(value)).Raw(",");
+    if (const std::optional<std::string> bytes = JsonBytesBeside(value)) {
+      Key(std::string(key) + "_hex").Raw("\"").Raw(*bytes).Raw("\",");
+    }
+    return *this;
+  }
+  JsonWriter& Field(std::string_view key, const char* value) { return Field(key, std::string_view(value)); }
+  // A list of texts; its "_hex" list beside it holds null for each text
+  // that needs none.
+  JsonWriter& List(std::string_view key, const std::vector<std::string>& values) {
+    Key(key).Raw("[");
+    bool any_bytes = false;
+    for (const std::string& value : values) {
+      Raw(JsonString(value)).Raw(",");
+      any_bytes = any_bytes || JsonBytesBeside(value).has_value();
+    }
+    Close("],");
+    if (!any_bytes) return *this;
+    Key(std::string(key) + "_hex").Raw("[");
+    for (const std::string& value : values) {
+      const std::optional<std::string> bytes = JsonBytesBeside(value);
+      Raw(bytes ? "\"" + *bytes + "\"," : std::string("null,"));
+    }
+    return Close("],");
+  }
   JsonWriter& Field(std::string_view key, long long value) { return Key(key).Raw(std::to_string(value)).Raw(","); }
   JsonWriter& Flag(std::string_view key, bool value) { return Key(key).Raw(value ? "true," : "false,"); }
   JsonWriter& Point(std::string_view key, std::int32_t x, std::int32_t y) {
@@ -28,12 +56,28 @@ class JsonWriter {
 
 const char* ProgramResult(ProgramReport::Result result) {
   switch (result) {
-    case ProgramReport::Result::kFound: return "found";
-    case ProgramReport::Result::kNotFound: return "not found";
-    case ProgramReport::Result::kNotExecutable: return "not executable";
+    case ProgramReport::Result::kStarts: return "starts";
+    case ProgramReport::Result::kCannotStart: return "cannot start";
     case ProgramReport::Result::kNothingToStart: return "nothing to start";
   }
   return "";
+}
+
+void WriteProgram(JsonWriter& json, const ProgramReport& program) {
+  json.Raw("{").Field("name", program.program).Field("result", ProgramResult(program.result));
+  json.Field("path", program.path);
+  json.Key("reason");
+  if (program.result == ProgramReport::Result::kCannotStart) {
+    json.Raw(JsonString(program.reason)).Raw(",");
+  } else {
+    json.Raw("null,");
+  }
+  if (program.command_line) {
+    json.Field("command_line", *program.command_line);
+  } else {
+    json.List("arguments", program.arguments);
+  }
+  json.Close("},");
 }
 
 void WriteLines(JsonWriter& json, const PlanStep& step, const Plan& plan) {
@@ -55,13 +99,17 @@ void WriteAction(JsonWriter& json, const PlanStep& step) {
     case Step::kLaunch: {
       const PlanLaunch& launch = step.launch;
       json.Field("folder", launch.folder).Flag("folder_exists", launch.entered.has_value());
+      if (launch.entered) {
+        json.Field("entered", *launch.entered);
+      } else {
+        json.Key("entered").Raw("null,");
+      }
       json.Flag("folder_from_argument", launch.folder_from_argument).Field("directory", launch.directory);
       json.Key("program");
       if (!launch.program) {
         json.Raw("null,");
       } else {
-        json.Raw("{").Field("name", launch.program->program).Field("result", ProgramResult(launch.program->result));
-        json.Field("path", launch.program->path).Close("},");
+        WriteProgram(json, *launch.program);
       }
       break;
     }
@@ -77,23 +125,51 @@ void WriteAction(JsonWriter& json, const PlanStep& step) {
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte == '"' || byte == '\\') {
-      json += '\\';
-      json += static_cast<char>(byte);
-    } else if (byte >= 32 && byte < 127) {
-      json += static_cast<char>(byte);
-    } else if (const std::size_t length = byte >= 0x80 ? Utf8SequenceLength(text, i) : 0) {
-      json.append(text.substr(i, length));
-      i += length - 1;
-    } else {
-      char escape[7];
-      std::snprintf(escape, sizeof escape, "\\u%04X", byte);
-      json += escape;
+  const auto escape = [&json](char32_t code_point) {
+    char escape[7];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code_point));
+    json += escape;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      // A stray byte: shown, not carried (the "_hex" text beside carries it).
+      static constexpr char kDigits[] = "0123456789ABCDEF";
+      const auto byte = static_cast<unsigned char>(text[i]);
+      json.append("\\\\x").append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+      i += 1;
+      continue;
     }
+    const char32_t code_point = Utf8CodePoint(text, i, length);
+    if (code_point == '"' || code_point == '\\') {
+      json.append(1, '\\').append(1, static_cast<char>(code_point));
+    } else if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) || code_point == 0x2028 ||
+               code_point == 0x2029) {
+      escape(code_point);
+    } else {
+      json.append(text.substr(i, length));
+    }
+    i += length;
   }
   return json + "\"";
+}
+
+std::optional<std::string> JsonBytesBeside(std::string_view text) {
+  bool valid = true;
+  for (std::size_t i = 0; i < text.size() && valid;) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    valid = length != 0;
+    i += length;
+  }
+  if (valid) return std::nullopt;
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  hex.reserve(text.size() * 2);
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    hex.append(1, kDigits[byte >> 4]).append(1, kDigits[byte & 0xF]);
+  }
+  return hex;
 }
 
 std::string PlanJson(const Plan& plan) {

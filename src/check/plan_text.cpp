@@ -4,6 +4,7 @@
 
 #include "core/printable_text.h"
 #include "core/reports.h"
+#include "core/start_failure.h"
 
 namespace tunzo {
 namespace {
@@ -34,27 +35,36 @@ std::string StepTexts(const PlanStep& step, const Plan& plan) {
 
 std::string LaunchText(const PlanLaunch& launch) {
   std::string text;
+  const std::string directory = PrintableText(launch.directory);
   if (launch.folder.empty()) {
-    text = "no folder, stays in " + launch.directory;
+    text = "no folder, stays in " + directory;
   } else if (launch.entered) {
     // The full path only where the folder as written does not already say it.
     const std::string& entered = *launch.entered;
     const bool same = launch.folder.compare(0, launch.folder.size() - 1, entered) == 0 &&
                       launch.folder.size() == entered.size() + 1;
-    text = "enters " + launch.folder + (same || entered == launch.folder ? std::string(" (exists)")
-                                                                          : " (exists: " + entered + ")");
+    text = "enters " + PrintableText(launch.folder) +
+           (same || entered == launch.folder ? std::string(" (exists)") : " (exists: " + PrintableText(entered) + ")");
   } else {
-    text = "cannot enter " + Quoted(launch.folder) + " (missing), stays in " + launch.directory;
+    text = "cannot enter " + Quoted(launch.folder) + " (missing), stays in " + directory;
   }
   if (!launch.program) return text + "; starts nothing";
   const ProgramReport& program = *launch.program;
   switch (program.result) {
-    case ProgramReport::Result::kFound: return text + "; starts " + program.path + " (found)";
-    case ProgramReport::Result::kNotFound: return text + "; " + Quoted(program.program) + " not found";
-    case ProgramReport::Result::kNotExecutable: return text + "; " + program.path + " not executable";
+    case ProgramReport::Result::kStarts: return text + "; starts " + PrintableText(program.path) + " (found)";
+    case ProgramReport::Result::kCannotStart: return text + "; " + CannotStartText(program);
     case ProgramReport::Result::kNothingToStart: break;
   }
   return text;
+}
+
+// What the started program receives, on a line of its own below its row.
+std::string ReceivedText(const ProgramReport& program) {
+  if (program.command_line) {
+    return "command line: \"" + ShownProgram(*program.command_line) +
+           "\" (the program receives it whole and splits it itself)";
+  }
+  return "arguments: " + ArgumentList(program.arguments);
 }
 
 std::string WaitText(const PlanStep& step, const Plan& plan) {
@@ -104,6 +114,26 @@ const char* RoleName(Step role) {
 
 std::string Quoted(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
 
+std::string ArgumentList(const std::vector<std::string>& arguments) {
+  std::string list = "[";
+  for (const std::string& argument : arguments) {
+    if (list.size() > 1) list += ", ";
+    std::string unambiguous;
+    for (const char c : std::string_view(argument).substr(0, kShownProgramLimit)) {
+      if (c == '"' || c == '\\') unambiguous += '\\';
+      unambiguous += c;
+    }
+    list += "\"" + PrintableText(unambiguous) + "\"";
+    if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
+  }
+  return list + "]";
+}
+
+std::string CannotStartText(const ProgramReport& program) {
+  // The program shown as the run's own line shows it.
+  return "\"" + ShownProgram(program.program) + "\" cannot start (" + PrintableText(program.reason) + ")";
+}
+
 std::string PointText(ScreenPoint point) {
   std::string text("(");
   return text.append(std::to_string(point.x)).append(", ").append(std::to_string(point.y)).append(")");
@@ -125,8 +155,8 @@ std::string DurationText(std::int64_t milliseconds) {
 }
 
 std::string PlanText(const Plan& plan) {
-  std::string text = "script: " + plan.script_path + "\n";
-  text += "origin: client area at " + PointText(plan.origin.client_origin) + ", " + plan.origin.how + "\n";
+  std::string text = "script: " + PrintableText(plan.script_path) + "\n";
+  text += "origin: client area at " + PointText(plan.origin.client_origin) + ", " + PrintableText(plan.origin.how) + "\n";
   text += plan.screen ? "screen: " + std::to_string(plan.screen->width) + " x " + std::to_string(plan.screen->height) + "\n"
                       : std::string("screen: unknown, no clamping shown\n");
   if (!plan.steps.empty()) {
@@ -134,6 +164,9 @@ std::string PlanText(const Plan& plan) {
     for (const PlanStep& step : plan.steps) {
       text += Padded(LineNumbers(step), 6) + Padded(RoleName(step.role), 7) + Padded(StepTexts(step, plan), 24) +
               WhatTheRunDoes(step, plan) + "\n";
+      if (step.role == Step::kLaunch && !step.failed && step.launch.program) {
+        text += std::string(14, ' ') + ReceivedText(*step.launch.program) + "\n";
+      }
     }
   }
   if (!plan.warnings.empty()) text += "\n";
@@ -147,7 +180,7 @@ std::string PlanText(const Plan& plan) {
   const PlanError& error = *plan.error;
   text += "verdict: the run would stop " +
           (error.line == 0 ? std::string("before line 1") : "at line " + std::to_string(error.line)) + ": " +
-          error.kind + ": " + WithFullStop(error.message) + "\n";
+          error.kind + ": " + PrintableText(WithFullStop(error.message)) + "\n";
   return text;
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "check/plan_text.h"
+#include "core/printable_text.h"
 
 namespace tunzo {
 namespace {
@@ -38,15 +39,13 @@ void StepWarnings(const PlanStep& step, const Plan& plan, std::vector<PlanWarnin
       const PlanLaunch& launch = step.launch;
       if (!launch.folder.empty() && !launch.entered) {
         std::string text = "the folder " + Quoted(launch.folder) + " cannot be entered; the program starts in " +
-                           launch.directory;
+                           PrintableText(launch.directory);
         if (launch.folder_from_argument) text += " (the folder's last separator lies in an argument)";
         out.push_back({line, text});
       }
-      if (launch.program && launch.program->result != ProgramReport::Result::kFound) {
-        out.push_back({line, "the program " + Quoted(launch.program->program) +
-                                 (launch.program->result == ProgramReport::Result::kNotFound
-                                      ? " is not found; the run passes over it"
-                                      : " is not executable; the run passes over it")});
+      if (launch.program && launch.program->result == ProgramReport::Result::kCannotStart) {
+        out.push_back({line, "the program " + CannotStartText(*launch.program) +
+                                 "; the run passes over it and says so on standard error"});
       }
       break;
     }

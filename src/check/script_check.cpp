@@ -28,17 +28,6 @@ class OriginWindow : public FormWindow {
   ScreenPoint origin_;
 };
 
-// Watches a line for one thing: whether the file holds it at all.
-class PresenceTap : public LineTap {
- public:
-  bool present = false;
-  void Text(std::string_view) override { present = true; }
-  void DroppedCarriageReturn() override { present = true; }
-  void CutByCtrlZ() override {}
-  void Skipped(std::string_view) override { present = true; }
-  void LineEnded(bool at_line_feed) override { present = present || at_line_feed; }
-};
-
 // The desktop a checked run acts on: every action is written into the plan
 // instead of being done. It also watches the lines as the run reads them.
 class PlanRecorder : public Desktop, public LineTap {
@@ -69,15 +58,21 @@ class PlanRecorder : public Desktop, public LineTap {
     if (launch.entered) directory_ = *launch.entered;
     launch.directory = directory_;
   }
-  void StartProgram(const std::string& command_line) override {
+  std::optional<StartFailure> StartProgram(const std::string& command_line) override {
     PlanLaunch& launch = CurrentStep().launch;
     const auto arguments = SplitCommandLineAt(command_line);
     launch.folder_from_argument = !arguments.empty() && launch.folder.size() > arguments.front().end;
-    const ProgramReport program = probe_.FindProgram(directory_, command_line);
-    if (program.result == ProgramReport::Result::kNothingToStart) return;
-    launch.program = program;
+    ProgramReport program = probe_.FindProgram(directory_, command_line);
+    if (program.result == ProgramReport::Result::kNothingToStart) return std::nullopt;
     ++plan_.launches;
+    std::optional<StartFailure> failure;
+    if (program.result == ProgramReport::Result::kCannotStart) failure = StartFailure{program.program, program.reason};
+    launch.program = std::move(program);
+    return failure;
   }
+  // The run's line about a launch that could not start: the plan says it
+  // in its own row and warning.
+  void WriteNotice(std::string_view) override {}
   void Sleep(std::int32_t milliseconds) override {
     CurrentStep().waited_ms = milliseconds;
     plan_.total_wait_ms += milliseconds;
@@ -186,15 +181,16 @@ void RecordError(Plan& plan, PlanRecorder& recorder, const std::exception& error
   if (!plan.steps.empty()) plan.steps.back().failed = true;
 }
 
-// Whether the file holds more than the lines a run reads.
+// Whether the file holds more than the lines a run reads. One byte tells,
+// or two where the first is a Ctrl-Z: a file that ends in one (the old
+// end-of-file mark) holds nothing more.
 bool HasLinesBeyond(CheckProbe& probe, const std::string& path) {
   try {
     ScriptLineReader reader(probe.OpenScript(path));
     for (int line = 0; line < ScriptLineCount(); ++line) reader.SkipLine();
-    PresenceTap tap;
-    reader.SetTap(&tap);
-    reader.SkipLine();
-    return tap.present;
+    const std::optional<char> next = reader.ReadByte();
+    if (!next) return false;
+    return *next != '\x1A' || reader.ReadByte().has_value();
   } catch (const std::exception&) {
     return false;  // what matters is in the plan already
   }

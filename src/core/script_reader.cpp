@@ -80,4 +80,9 @@ void ScriptLineReader::SkipLine() {
   ReadLinePieces([](std::string_view) {});
 }
 
+std::optional<char> ScriptLineReader::ReadByte() {
+  if (!Fill()) return std::nullopt;
+  return buffer_[position_++];
+}
+
 }  // namespace tunzo

@@ -64,6 +64,9 @@ class ScriptLineReader {
   std::optional<std::string> ReadLineUpTo(std::size_t max_length);
   // Reads the next line and passes it over.
   void SkipLine();
+  // The next byte of the file, taken raw (no line rules, no tap); nothing at
+  // the end of the file. The file is read no further than it takes.
+  std::optional<char> ReadByte();
 
  private:
   // Makes sure unread bytes are buffered; false once the file is exhausted.

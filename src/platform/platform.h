@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,7 @@
 #include "core/launch_folder.h"
 #include "core/reports.h"
 #include "core/script_reader.h"
+#include "core/start_failure.h"
 
 namespace tunzo {
 
@@ -38,9 +40,14 @@ class Desktop {
   virtual FolderRules LaunchFolderRules() const = 0;
   // Makes folder the current directory; a failure leaves it as it was.
   virtual void SetCurrentDirectory(const std::string& folder) = 0;
-  // Starts a command line, showing its window normally; a failure is
-  // ignored. The program is not waited for and no handle to it is kept.
-  virtual void StartProgram(const std::string& command_line) = 0;
+  // Starts a command line, showing its window normally. The program is not
+  // waited for and no handle to it is kept. Returns why it could not be
+  // started, in the system's words; nothing when it started.
+  virtual std::optional<StartFailure> StartProgram(const std::string& command_line) = 0;
+  // Writes one line of the run's own (a launch that could not start) to
+  // standard error, where the process has one, with the platform's line end.
+  // A failed write is ignored: the run goes on.
+  virtual void WriteNotice(std::string_view line) = 0;
   // Blocks for the whole delay (milliseconds, never negative).
   virtual void Sleep(std::int32_t milliseconds) = 0;
 

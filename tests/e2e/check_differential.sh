@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
 # The checker's verdict against a real unattended run, script by script: for
 # a table of scripts (each error kind and line, every number form, CR, LF,
-# Ctrl-Z and byte 0 cases, missing and extra lines) and for scripts made at
-# random from the same grammar (seeded), tunzo-check says "would complete"
-# exactly when tunzo /O ends with 0, names the error kind and message that
-# the run reports, and its click points are where the run's clicks land, as
-# a click recorder covering the screen sees them.
+# Ctrl-Z and byte 0 cases, missing and extra lines, programs that cannot
+# start) and for scripts made at random from the same grammar (seeded),
+# tunzo-check says "would complete" exactly when tunzo /O ends with 0, names
+# the error kind and message that the run reports, foresees word for word
+# the "could not start" lines the run prints, and its click points are where
+# the run's clicks land, as a click recorder covering the screen sees them.
+# A launched recorder of its argument vector shows that each program
+# receives the arguments the checker shows.
 #
 #   CHECK_RANDOM_CASES (default 200; 40 in a sanitizer build, whose runs
 #   are slower and whose point is memory errors, not more scripts) and
 #   CHECK_SEED (default 20261215)
 source "$(dirname "$0")/lib.sh"
 : "${TUNZO_CHECK:?path of the tunzo-check binary}"
+: "${ARGV_RECORDER:?path of the argv recorder}" "${PRINTABLE_LINES:?path of the printable_lines helper}"
 start_xvfb
 
 default_cases=200
@@ -20,8 +24,13 @@ RANDOM_CASES=${CHECK_RANDOM_CASES:-$default_cases}
 RANDOM=${CHECK_SEED:-20261215}
 PASSED=0
 
-mkdir -p "$WORK/case"
+mkdir -p "$WORK/case" "$WORK/bin/folder"
 cd "$WORK/case"
+# Programs that cannot start, each for its own reason.
+printf 'echo no interpreter line\n' >"$WORK/bin/no-shebang" && chmod +x "$WORK/bin/no-shebang"
+printf '#!/bin/sh\n' >"$WORK/bin/not-executable"
+printf '#!/no/such/shell\n' >"$WORK/bin/lost-interpreter" && chmod +x "$WORK/bin/lost-interpreter"
+printf '#!/bin/sh\nexit 0\n' >"$WORK/bin/script" && chmod +x "$WORK/bin/script"
 
 # One recorder for all cases; each case ends with a middle-button click,
 # which the recorder logs as "mark", so the presses before it are that case's.
@@ -47,7 +56,12 @@ clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mar
     END { print out }'
 }
 
-# What the real run does: "complete" or "KIND|MESSAGE", and its clicks.
+# The lines of standard error that say a launch could not start.
+start_lines() { grep -a '^tunzo: line [0-9]*: could not start ' "$1" | "$PRINTABLE_LINES" | paste -sd'|' || true; }
+
+# What the real run does: "complete" or "KIND|MESSAGE", its clicks and its
+# "could not start" lines. The message is compared as printed, escaped: a
+# copy of the report printed raw is escaped here the same way.
 run_real() {
   local before status=0
   ensure_recorder
@@ -63,23 +77,29 @@ run_real() {
   done
   wait "$pid" || status=$?
   REAL_CLICKS=$(clicks_since "$before")
+  REAL_STARTS=$(start_lines "$WORK/stderr")
   if [ "$status" -eq 0 ]; then
     REAL_VERDICT=complete
   else
-    REAL_VERDICT="$(sed -n '1s/^Exception \([A-Za-z]*\) in module .*/\1/p' "$WORK/stderr" | tr -d '\r')|$(sed -n 2p "$WORK/stderr" | tr -d '\r')"
+    local kind message
+    kind=$(LC_ALL=C sed -n 's/^Exception \([A-Za-z]*\) in module .*/\1/p' "$WORK/stderr" | head -n1)
+    message=$(LC_ALL=C awk '/^Exception [A-Za-z]* in module / { getline; print; exit }' "$WORK/stderr" |
+      tr -d '\r' | "$PRINTABLE_LINES")
+    REAL_VERDICT="$kind|$message"
     [ "$status" -eq 1 ] || REAL_VERDICT="exit $status: $REAL_VERDICT"
   fi
 }
 
-# What the checker says, in the same form. The message is taken from the
-# text output, which keeps the line's bytes as they are (JSON must escape
-# bytes that are not UTF-8).
+# What the checker says, in the same form: the verdict and its "could not
+# start" lines from the text output, as the run would print them.
 run_check() {
   local status=0 json_status=0
   "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
   "$TUNZO_CHECK" --json >"$WORK/plan.json" || json_status=$?
   CHECK_CLICKS=$(jq -r '[.steps[] | select(.role == "click" and .failed == false) | "\(.lands.x) \(.lands.y)"] | join(";")' "$WORK/plan.json")
   CHECK_LINE=$(jq -r '.verdict.error.line // 0' "$WORK/plan.json")
+  CHECK_STARTS=$(LC_ALL=C sed -n 's/^warning: line \([0-9]*\): the program \(".*"\) cannot start (\(.*\)); the run passes over it.*/tunzo: line \1: could not start \2: \3/p' \
+    "$WORK/plan.txt" | paste -sd'|')
   local verdict
   verdict=$(LC_ALL=C sed -n 's/^verdict: //p' "$WORK/plan.txt")
   if [ "$verdict" == "the run would complete" ]; then
@@ -100,6 +120,7 @@ compare() {  # compare NAME [EXPECTED_ERROR_LINE]
   local ok=1
   [ "$CHECK_VERDICT" == "$REAL_VERDICT" ] || { fail "$name: verdict: check [$CHECK_VERDICT], run [$REAL_VERDICT]"; ok=0; }
   [ "$CHECK_CLICKS" == "$REAL_CLICKS" ] || { fail "$name: clicks: check [$CHECK_CLICKS], run [$REAL_CLICKS]"; ok=0; }
+  [ "$CHECK_STARTS" == "$REAL_STARTS" ] || { fail "$name: launches that cannot start: check [$CHECK_STARTS], run [$REAL_STARTS]"; ok=0; }
   if [ $# -gt 1 ] && [ "$CHECK_LINE" != "$2" ]; then fail "$name: error line: expected $2, check says $CHECK_LINE"; ok=0; fi
   if [ $ok -eq 0 ]; then cp TUNZO2.CFG "$WORK/../failed-$(echo "$name" | tr -c 'a-zA-Z0-9\n' _)" 2>/dev/null || true; fi
   [ $ok -eq 1 ] && PASSED=$((PASSED + 1))
@@ -140,6 +161,15 @@ table_case "tab is no blank" 1 '\t1\n'
 table_case "off-screen points" 0 '0\n\n\n0\n-500\n-500\n0\n5000\n5000\n0\n\n0\n2147483647\n0\n0\n-2147483648\n-1\n'
 table_case "launches that start nothing harmful" 0 '0\n\n/bin/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
 table_case "launch into a missing folder" 0 '0\n\n/no/such/folder/prog a/b\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+# Programs that cannot start: the run passes over them and says why.
+cannot_start_case() {  # cannot_start_case NAME LINE3 LINE11
+  table_case "$1" 0 "0\n\n%s\n0\n1\n2\n0\n3\n4\n0\n%s\n0\n5\n6\n0\n7\n8\n" "$2" "$3"
+}
+cannot_start_case "text file without #!, and no execute permission" "$WORK/bin/no-shebang" "$WORK/bin/not-executable"
+cannot_start_case "a folder, and a missing interpreter" "$WORK/bin/folder" "$WORK/bin/lost-interpreter x"
+cannot_start_case "found on PATH after the folder entered, and a script" "no-shebang" "$WORK/bin/script --x"
+cannot_start_case "control bytes in a quoted name" "\"/no/$(printf '\e]0;OWNED\a\e[2J')\" x" "\"\" /bin/true"
+cannot_start_case "argument list too long" "/bin/true $(head -c 140000 /dev/zero | tr '\0' a)" ""
 # Binary garbage: whatever it reads as, both agree.
 head -c 3000 /dev/urandom >TUNZO2.CFG 2>/dev/null; compare "binary garbage"
 rm -f TUNZO2.CFG; compare "no script file" 0
@@ -149,7 +179,8 @@ pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
 DELAYS=("0" "0" "-1" "\$0" "  0" "+0" "-0" "0x0" "\$FFFFFFFF" "-2147483648" "00")
 POINTS=("0" "10" "  77" "+120" "-5" "\$1F4" "0x10" "0X0a" "x7" "X7f" "-\$10" "\$FFFFFFFE" "1279" "1300" "-2000" "2147483647" "-2147483648" "0012")
 BAD=("" " " "abc" "1 " "1.5" "\$" "0x" "--1" "+-1" "2147483648" "\$123456789" "1e3" "٣")
-LAUNCHES=("" "/bin/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"/bin/true\"" "   ")
+LAUNCHES=("" "/bin/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"/bin/true\"" "   "
+  "$WORK/bin/no-shebang" "$WORK/bin/not-executable x" "$WORK/bin/folder" "./script" "no-shebang")
 TITLES=("" "Some window" "é title" "  ")
 
 random_line() {  # random_line ROLE
@@ -186,6 +217,28 @@ for ((n = 1; n <= RANDOM_CASES; n++)); do
   random_script
   compare "random script $n"
 done
+
+# --- Argument vectors: a launched recorder writes what it received; the
+# checker showed the same, argument for argument, argv[0] included.
+export ARGV_RECORDER_LOG=$WORK/argv.log
+argv_case() {  # argv_case NAME ARGUMENTS_AFTER_THE_PROGRAM
+  local name=$1 line="$ARGV_RECORDER $2"
+  rm -f "$ARGV_RECORDER_LOG"
+  write_script TUNZO2.CFG 0 "" "$line" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
+  local shown received
+  shown=$("$TUNZO_CHECK" --json | jq -r '.steps[2].program | "argc \(.arguments | length)", .arguments[]')
+  timeout 30 "$TUNZO" /O 2>"$WORK/stderr" || fail "$name: the run failed"
+  for _ in $(seq 50); do [ -s "$ARGV_RECORDER_LOG" ] && break; sleep 0.05; done
+  received=$(cat "$ARGV_RECORDER_LOG" 2>/dev/null)
+  expect_eq "argument vector: $name" "$received" "$shown"
+}
+argv_case "plain words" 'a b  c'
+argv_case "double quotes group and go" '"a b" "" c"d e"f'
+argv_case "a redirection through sh -c is one argument" '-c "xmessage -print \"Yes\" > /tmp/answer.txt"'
+argv_case "single quotes and backslashes are ordinary" "'a b' \\x \\\"q"
+argv_case "an unclosed quote runs to the end" 'x "open to the end'
+argv_case "empty quotes where an argument begins" '"" x ""'
+argv_case "a tab inside quotes, and UTF-8" "\"a$(printf '\t')b\" é"
 
 echo "$PASSED passed, $FAILURES failed"
 finish

@@ -3,7 +3,9 @@
 # pointer stays, nothing starts or clicks, no folder is entered, no wait is
 # waited), its point finder prints the client points that xdotool clicks
 # without taking the clicks away, bad input gives the run's own messages
-# with exit code 1 in bounded memory, and bad usage gives exit code 2.
+# with exit code 1 in bounded memory, hostile bytes in a script or a folder
+# name never reach the terminal raw, an output it cannot write gives exit
+# code 3, and bad usage gives exit code 2.
 source "$(dirname "$0")/lib.sh"
 : "${TUNZO_CHECK:?path of the tunzo-check binary}"
 start_xvfb
@@ -85,6 +87,60 @@ printf '\n' >>"$WORK/huge.cfg"
 { printf '0\n'; head -c 200000000 /dev/zero | tr '\0' 't'; printf '\n'; head -c 200000000 /dev/zero | tr '\0' 'p'; printf '\nx\n'; } >"$WORK/huge.cfg"
 ( memory_limit; check_fails "huge title and launch lines, memory bounded" "at line 4: EConvertError: 'x' is not a valid integer value." "$WORK/huge.cfg" )
 rm -f "$WORK/huge.cfg"
+
+# --- Hostile files: a first line that would retitle and clear the terminal
+# and fake a prompt, in a folder whose name holds control bytes, launching a
+# program from that folder. Nothing printed holds a raw control byte.
+hostile=$'\e]0;OWNED\a\e[2J\e[31m fake'
+folder="$WORK/dir"$'\e]0;x\a'
+mkdir -p "$folder"
+cp /bin/true "$folder/app"
+no_raw_controls() {  # no_raw_controls NAME FILE: only line feeds among C0 and DEL
+  expect_eq "$1: no raw control byte" 0 "$(tr -d '\n' <"$2" | LC_ALL=C tr -d '\040-\176\200-\377' | wc -c)"
+}
+write_script "$folder/TUNZO2.CFG" "$hostile"
+check_fails "hostile first line" "at line 1: EConvertError: '\\x1B]0;OWNED\\x07\\x1B[2J\\x1B[31m fake' is not a valid integer value." "$folder"
+no_raw_controls "hostile first line" "$WORK/out.txt"
+expect_eq "hostile first line: the script's path" "script: $WORK/dir\\x1B]0;x\\x07/TUNZO2.CFG" "$(grep '^script:' "$WORK/out.txt")"
+"$TUNZO_CHECK" --json "$folder" >"$WORK/out.json" || true
+expect_eq "hostile first line: the JSON message is exact" true \
+  "$(jq --arg want "'$hostile' is not a valid integer value" '.verdict.error.message == $want' "$WORK/out.json")"
+write_script "$folder/TUNZO2.CFG" 0 "$hostile" "\"$folder/app\" --x" 0 1 1 0 1 1 0 "$WORK/case/bin" 0 1 1 0 1 1
+status=0
+"$TUNZO_CHECK" "$folder" >"$WORK/out.txt" 2>&1 || status=$?
+expect_eq "hostile folder: exit code" 0 "$status"
+no_raw_controls "hostile folder" "$WORK/out.txt"
+grep -qF "stays in $WORK/dir\x1B]0;x\x07; starts $WORK/dir\x1B]0;x\x07/app (found)" "$WORK/out.txt" &&
+  echo "ok: hostile folder: directory and program escaped" || fail "hostile folder: $(grep '^3 ' "$WORK/out.txt")"
+grep -qF "arguments: [\"$WORK/dir\x1B]0;x\x07/app\", \"--x\"]" "$WORK/out.txt" &&
+  echo "ok: hostile folder: arguments escaped" || fail "hostile folder: arguments: $(sed -n '/^3 /{n;p}' "$WORK/out.txt")"
+# A folder the run cannot start: "cannot start" and a warning, not "found".
+grep -qF "\"$WORK/case/bin\" cannot start (Permission denied)" "$WORK/out.txt" &&
+  grep -q "^warning: line 11: the program \"$WORK/case/bin\" cannot start (Permission denied); the run passes over it" "$WORK/out.txt" &&
+  echo "ok: a folder as the program cannot start" || fail "a folder as the program: $(grep '^11 ' "$WORK/out.txt")"
+# A byte E9 and the character é (C3 A9) are told apart in JSON.
+printf '0\n\351\n' >"$WORK/latin1.cfg"
+printf '0\n\303\251\n' >"$WORK/utf8.cfg"
+expect_eq "JSON: the byte E9 comes with its bytes" '"\\xE9" "e9"' \
+  "$("$TUNZO_CHECK" --json "$WORK/latin1.cfg" | jq -c '.steps[1].lines[0] | .text, .text_hex' | paste -sd' ')"
+expect_eq "JSON: the character é is itself" '"é" null' \
+  "$("$TUNZO_CHECK" --json "$WORK/utf8.cfg" | jq -c '.steps[1].lines[0] | .text, .text_hex' | paste -sd' ')"
+
+# --- An output it cannot write is a failure of its own, never a verdict, and
+# never a death by SIGPIPE.
+write_failure() {  # write_failure NAME EXPECTED_REASON (stderr in $WORK/err.txt, status in $WORK/status)
+  expect_eq "$1: exit code" 3 "$(cat "$WORK/status")"
+  expect_eq "$1: message" "tunzo-check: cannot write to standard output: $2" "$(cat "$WORK/err.txt")"
+}
+{ "$TUNZO_CHECK" --json "$WORK/latin1.cfg" >/dev/full 2>"$WORK/err.txt"; echo $? >"$WORK/status"; } || true
+write_failure "a full disk" "No space left on device"
+{ "$TUNZO_CHECK" "$WORK/utf8.cfg" >&- 2>"$WORK/err.txt"; echo $? >"$WORK/status"; } || true
+write_failure "a closed output" "Bad file descriptor"
+# The reader has gone before the first write.
+{ sleep 0.5; "$TUNZO_CHECK" "$WORK/utf8.cfg" 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | true
+write_failure "a pipe without a reader" "Broken pipe"
+{ sleep 0.5; "$TUNZO_CHECK" --help 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | true
+write_failure "--help into a pipe without a reader" "Broken pipe"
 
 # --- Usage.
 usage_case() {  # usage_case NAME EXPECTED_STATUS ARG...

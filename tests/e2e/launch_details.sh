@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How launches behave on Linux: quoted program paths, a folder that cannot be
 # entered, programs that end during a wait (no zombie, and the wait still
-# lasts its whole delay), and a command line naming no existing program.
+# lasts its whole delay), and programs that cannot start: passed over with
+# the exit code unchanged, each named in one line on standard error.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 mkdir -p "$WORK/run" "$WORK/my tools"
@@ -16,7 +17,6 @@ cd "$WORK/run"
 write_script TUNZO2.CFG \
   0 "" "true" 1500 0 0 0 0 0 0 \
   "\"$WORK/my tools/write cwd\" \"cwd file.txt\"" 300 0 0 0 0 0
-write_script "$WORK/missing.CFG" 0 "" "/no/such/program --x" 0 0 0 0 0 0 0 "no-such-program-either" 0 0 0 0 0 0
 
 start=$(date +%s%N)
 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" &
@@ -63,10 +63,51 @@ expect_eq "the folder of a command line too long to start is entered" "$WORK/d2"
     directory_after_launch)"
 cd "$WORK/run"
 
-# Programs that cannot be started are passed over; the run goes on.
-cp "$WORK/missing.CFG" TUNZO2.CFG
+# Programs that cannot be started are passed over and the run goes on, with
+# its exit code unchanged; each is named in one line on standard error, the
+# program's text escaped. The second launch still happens.
+printf 'echo no interpreter line\n' >"$WORK/no-shebang" && chmod +x "$WORK/no-shebang"
+printf '#!/bin/sh\n' >"$WORK/not-executable"
+printf '#!/no/such/shell\n' >"$WORK/lost-interpreter" && chmod +x "$WORK/lost-interpreter"
+ESC=$'\e' BEL=$'\a'
+unstartable() {  # unstartable NAME LINE3 EXPECTED_STDERR_LINE
+  local name=$1 launch=$2 expected=$3 status=0
+  rm -f "$WORK/second.txt"
+  cd "$WORK/run"
+  write_script TUNZO2.CFG 0 "" "$launch" 0 0 0 0 0 0 0 "\"$WORK/my tools/write cwd\" \"$WORK/second.txt\"" 0 0 0 0 0 0
+  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+  expect_eq "$name: exit code" 0 "$status"
+  expect_eq "$name: standard error" "$expected" "$(cat "$WORK/stderr")"
+  for _ in $(seq 50); do [ -s "$WORK/second.txt" ] && break; sleep 0.1; done
+  expect_eq "$name: the run went on to the second launch" yes "$([ -s "$WORK/second.txt" ] && echo yes)"
+}
+unstartable "missing program" "/no/such/program --x" \
+  'tunzo: line 3: could not start "/no/such/program": No such file or directory'
+unstartable "missing on PATH" "no-such-program-either" \
+  'tunzo: line 3: could not start "no-such-program-either": No such file or directory'
+unstartable "text file without #!" "$WORK/no-shebang" \
+  "tunzo: line 3: could not start \"$WORK/no-shebang\": Exec format error"
+unstartable "no execute permission" "$WORK/not-executable" \
+  "tunzo: line 3: could not start \"$WORK/not-executable\": Permission denied"
+unstartable "a folder" "$WORK/d1" \
+  "tunzo: line 3: could not start \"$WORK/d1\": Permission denied"
+unstartable "interpreter missing" "$WORK/lost-interpreter" \
+  "tunzo: line 3: could not start \"$WORK/lost-interpreter\": No such file or directory"
+unstartable "control bytes in the program's name" "\"/no/${ESC}]0;OWNED${BEL}${ESC}[2J\" x" \
+  'tunzo: line 3: could not start "/no/\x1B]0;OWNED\x07\x1B[2J": No such file or directory'
+# Line 11 names its own line; a launch of blanks only starts nothing and says nothing.
+cd "$WORK/run"
+write_script TUNZO2.CFG 0 "" "   " 0 0 0 0 0 0 0 "/no/such/second" 0 0 0 0 0 0
 status=0
 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-expect_eq "missing programs: exit code" 0 "$status"
-expect_eq "missing programs: nothing reported" "" "$(cat "$WORK/stderr")"
+expect_eq "line 11: exit code" 0 "$status"
+expect_eq "line 11: standard error" 'tunzo: line 11: could not start "/no/such/second": No such file or directory' \
+  "$(cat "$WORK/stderr")"
+# Standard error closed from the start: the line has nowhere to go, and must
+# not go into the display's connection; the run goes on to its last click.
+write_script TUNZO2.CFG 0 "" "/no/such/program" 0 0 0 0 0 0 0 "" 0 0 0 0 3 4
+status=0
+timeout 20 "$TUNZO" /O 2>&- || status=$?
+expect_eq "standard error closed: exit code" 0 "$status"
+expect_eq "standard error closed: the last click's point" "437 169" "$(pointer_location)"
 finish

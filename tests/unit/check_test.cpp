@@ -9,13 +9,17 @@
 #include "check/plan_json.h"
 #include "check/plan_text.h"
 #include "check/script_check.h"
+#include "core/command_line.h"
+#include "core/printable_text.h"
+#include "json_reader.h"
 #include "fakes.h"
 
 namespace tunzo {
 namespace {
 
-// A file system of one script, folders named in a set, and programs found
-// only when named in a set; a screen of 1280 x 1024, client origin (435, 187).
+// A file system of one script, folders named in a set, and programs that
+// start only when named in a set; a screen of 1280 x 1024, client origin
+// (435, 187).
 class FakeProbe : public CheckProbe {
  public:
   std::optional<std::string> script;
@@ -23,13 +27,30 @@ class FakeProbe : public CheckProbe {
   std::vector<std::string> folders{"/opt/tools/", "/opt/tools/sub/"};
   std::vector<std::string> programs{"/opt/tools/app", "/opt/tools/sub/tool"};
   std::vector<std::string> opened;
+  std::vector<std::shared_ptr<std::size_t>> bytes_read;  // by each opening, so far
+
+  // Counts what the reader takes from the file.
+  class CountingSource : public ByteSource {
+   public:
+    CountingSource(std::unique_ptr<ByteSource> inner, std::shared_ptr<std::size_t> count)
+        : inner_(std::move(inner)), count_(std::move(count)) {}
+    std::size_t Read(std::span<char> buffer) override {
+      const std::size_t count = inner_->Read(buffer);
+      *count_ += count;
+      return count;
+    }
+
+   private:
+    std::unique_ptr<ByteSource> inner_;
+    std::shared_ptr<std::size_t> count_;
+  };
 
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override {
     opened.push_back(path);
     if (!script) RaiseInOutError(2);
     auto source = std::make_unique<StringSource>(*script);
     if (fail_read_at) source->FailAt(*fail_read_at, 5);
-    return source;
+    return std::make_unique<CountingSource>(std::move(source), bytes_read.emplace_back(std::make_shared<std::size_t>(0)));
   }
   bool IsFolder(const std::string& path) const override { return path == "dir"; }
   std::string Join(const std::string& folder, const std::string& name) const override { return folder + "/" + name; }
@@ -44,10 +65,16 @@ class FakeProbe : public CheckProbe {
   }
   ProgramReport FindProgram(const std::string& cwd, const std::string& line) const override {
     ProgramReport report;
-    report.program = line.substr(0, line.find(' '));
-    const std::string path = report.program.front() == '/' ? report.program : cwd + "/" + report.program;
+    report.arguments = SplitCommandLine(line);
+    if (report.arguments.empty()) {
+      report.result = ProgramReport::Result::kNothingToStart;
+      return report;
+    }
+    report.program = report.arguments.front();
+    report.path = report.program.front() == '/' ? report.program : cwd + "/" + report.program;
+    report.reason = "No such file or directory";
     for (const std::string& known : programs) {
-      if (known == path) report.result = ProgramReport::Result::kFound, report.path = path;
+      if (known == report.path) report.result = ProgramReport::Result::kStarts, report.reason.clear();
     }
     return report;
   }
@@ -80,7 +107,7 @@ TEST(CheckScript, AFullRunStepByStep) {
   EXPECT_EQ(first.folder, "/opt/tools/sub/");
   EXPECT_EQ(first.entered, "/opt/tools/sub");
   ASSERT_TRUE(first.program);
-  EXPECT_EQ(first.program->result, ProgramReport::Result::kFound);
+  EXPECT_EQ(first.program->result, ProgramReport::Result::kStarts);
   EXPECT_EQ(plan.steps[3].waited_ms, 0);  // a negative delay does not wait
 
   EXPECT_EQ(plan.steps[4].first_line, 5);
@@ -100,7 +127,7 @@ TEST(CheckScript, AFullRunStepByStep) {
   EXPECT_FALSE(second.entered);
   EXPECT_TRUE(second.folder_from_argument);
   EXPECT_EQ(second.directory, "/opt/tools/sub");
-  EXPECT_EQ(second.program->result, ProgramReport::Result::kNotFound);
+  EXPECT_EQ(second.program->result, ProgramReport::Result::kCannotStart);
 
   EXPECT_EQ(plan.total_wait_ms, 500);
   EXPECT_EQ(plan.launches, 2);
@@ -170,7 +197,8 @@ TEST(CheckScript, Warnings) {
     std::string says;
   } cases[] = {
       {"launch folder missing", "0\n\n/no/where/app" + tail, 3, "cannot be entered"},
-      {"program not found", "0\n\nnothing-here" + tail, 3, "is not found"},
+      {"program that cannot start", "0\n\nnothing-here" + tail, 3,
+       "the program \"nothing-here\" cannot start (No such file or directory); the run passes over it"},
       {"point off the screen", "0\n\n\n0\n5000\n2" + tail.substr(tail.find("\n0\n3")), 6, "lies off the screen"},
       {"lines beyond the 17th", "0\n\n" + tail + "more\n", 18, "goes on after line 17"},
       {"CR-only line ends", "0\r\r\n\n" + tail, 1, "carriage returns only"},
@@ -212,13 +240,163 @@ TEST(PlanOutput, TextShowsControlBytesAndTheVerdict) {
       << text;
 }
 
-TEST(PlanOutput, JsonStrings) {
-  EXPECT_EQ(JsonString("a\"b\\c"), "\"a\\\"b\\\\c\"");
-  EXPECT_EQ(JsonString(std::string("\0\x1A\x7F", 3)), "\"\\u0000\\u001A\\u007F\"");
-  EXPECT_EQ(JsonString("caf\xC3\xA9"), "\"caf\xC3\xA9\"");                 // UTF-8 passes
-  EXPECT_EQ(JsonString("caf\xE9"), "\"caf\\u00E9\"");                      // a lone Latin-1 byte does not
-  EXPECT_EQ(JsonString("\xC3"), "\"\\u00C3\"");                            // nor a cut sequence
-  EXPECT_EQ(JsonString("\xED\xA0\x80"), "\"\\u00ED\\u00A0\\u0080\"");      // nor a surrogate
+// Printed text holds no raw control byte but its line feeds, and no byte
+// that is not UTF-8.
+void ExpectPrintable(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t length = Utf8SequenceLength(text, i);
+    ASSERT_NE(length, 0u) << "a stray byte at " << i << " in\n" << text;
+    const char32_t code_point = Utf8CodePoint(text, i, length);
+    ASSERT_FALSE((code_point < 0x20 && code_point != '\n') || (code_point >= 0x7F && code_point <= 0x9F))
+        << "control " << static_cast<unsigned>(code_point) << " at " << i << " in\n" << text;
+    i += length;
+  }
+}
+
+TEST(PlanOutput, EveryPrintedLineEscapesOutsideText) {
+  // A line that would retitle and clear a terminal and fake a prompt.
+  const std::string hostile = "\x1B]0;OWNED\x07\x1B[2J\x1B[31m fake";
+  FakeProbe probe;
+  const std::string text = PlanText(Check(probe, hostile + "\n"));
+  ExpectPrintable(text);
+  EXPECT_NE(text.find("verdict: the run would stop at line 1: EConvertError: '\\x1B]0;OWNED\\x07\\x1B[2J\\x1B[31m "
+                      "fake' is not a valid integer value.\n"),
+            std::string::npos)
+      << text;
+
+  // A script in a folder whose name holds control bytes: the script path,
+  // the directory a launch stands in, a found program's path, its
+  // arguments, a folder entered, and the lines themselves.
+  const std::string folder = "/home/\x1B]0;x\x07/";
+  probe.folders = {folder, "/opt/\x1B[2J/"};
+  probe.programs = {folder + "app\x7F\x9B"};
+  probe.script = "0\n" + hostile + "\napp\x7F\x9B \xE9\n0\n1\n2\n0\n3\n4\n0\n/opt/\x1B[2J/x\n0\n5\n6\n0\n7\n" + hostile + "\n";
+  const Plan plan = CheckScript(probe, folder + "TUNZO2.CFG");
+  const std::string rest = PlanText(plan);
+  ExpectPrintable(rest);
+  for (const std::string shown : {
+           "script: /home/\\x1B]0;x\\x07/TUNZO2.CFG\n",
+           "no folder, stays in /home/\\x1B]0;x\\x07; starts /home/\\x1B]0;x\\x07/app\\x7F\\x9B (found)\n",
+           "arguments: [\"app\\x7F\\x9B\", \"\\xE9\"]\n",
+           "enters /opt/\\x1B[2J/ (exists); \"/opt/\" cannot start (No such file or directory)\n",
+           "verdict: the run would stop at line 17: EConvertError: '\\x1B]0;OWNED",
+       }) {
+    EXPECT_NE(rest.find(shown), std::string::npos) << shown << "\n" << rest;
+  }
+  ExpectPrintable(PlanJson(plan));
+}
+
+TEST(PlanOutput, ArgumentsShownExactly) {
+  const struct {
+    std::vector<std::string> arguments;
+    std::string shown;
+  } cases[] = {
+      {{"/bin/sh", "-c", "xmessage \"Yes\" > /tmp/a b"}, R"(["/bin/sh", "-c", "xmessage \"Yes\" > /tmp/a b"])"},
+      {{"a\\b", "", "c\"d"}, R"(["a\\b", "", "c\"d"])"},
+      {{"\\x41", "\x1B"}, R"(["\\x41", "\x1B"])"},  // a literal \x41 cannot be taken for an escape
+  };
+  for (const auto& c : cases) EXPECT_EQ(ArgumentList(c.arguments), c.shown);
+}
+
+TEST(PlanOutput, JsonTextIsLossless) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    std::string json;          // the string as written
+    std::optional<std::string> hex;  // the bytes beside it
+  } cases[] = {
+      {"a\"b\\c", R"("a\"b\\c")", std::nullopt},
+      {"\0\x1A\x7F"s, R"("\u0000\u001A\u007F")", std::nullopt},
+      {"caf\xC3\xA9", "\"caf\xC3\xA9\"", std::nullopt},           // UTF-8 passes as it is
+      {"caf\xE9", R"("caf\\xE9")", "636166e9"},                   // a Latin-1 byte is shown, and carried beside
+      {"\xC2\x9B" "31m", R"("\u009B31m")", std::nullopt},         // C1 CSI as UTF-8: escaped, lossless
+      {"\x9B" "31m", R"("\\x9B31m")", "9b33316d"},                // C1 CSI as a raw byte
+      {"\xE2\x80\xA8\xE2\x80\xA9", R"("\u2028\u2029")", std::nullopt},  // line and paragraph separators
+      {"\xED\xA0\x80", R"("\\xED\\xA0\\x80")", "eda080"},         // a surrogate is not UTF-8
+      {"\\xE9", R"("\\xE9")", std::nullopt},                      // the text \xE9 itself: no bytes beside
+      {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(JsonString(c.text), c.json) << c.json;
+    EXPECT_EQ(JsonBytesBeside(c.text), c.hex) << c.json;
+    // Read back by a strict reader, the two give the text's bytes.
+    std::string document = "{\"text\":" + JsonString(c.text);
+    if (const auto hex = JsonBytesBeside(c.text)) document += ",\"text_hex\":\"" + *hex + "\"";
+    document += "}";
+    std::string error;
+    const std::optional<json::Value> value = json::Reader(document).Document(error);
+    ASSERT_TRUE(value) << error << " in " << document;
+    EXPECT_EQ(json::ExactText(*value, "text"), c.text) << document;
+  }
+  // A title line of the single byte E9 and one of "é" no longer read alike.
+  EXPECT_NE(JsonString("\xE9") + JsonBytesBeside("\xE9").value_or(""),
+            JsonString("\xC3\xA9") + JsonBytesBeside("\xC3\xA9").value_or(""));
+}
+
+TEST(PlanOutput, JsonRebuildsEveryLineAndArgument) {
+  FakeProbe probe;
+  const std::string title = "\xE9t\xC3\xA9 \x1B[2J\xE2\x80\xA8";
+  const std::string launch = "/opt/tools/app \"\xE9 x\" \xC2\x85";
+  const Plan plan = Check(probe, "0\n" + title + "\n" + launch + "\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n\xFF\n");
+  std::string error;
+  const std::optional<json::Value> document = json::Reader(PlanJson(plan)).Document(error);
+  ASSERT_TRUE(document) << error << "\n" << PlanJson(plan);
+  const json::Value& steps = (*document)["steps"];
+  ASSERT_EQ(steps.items.size(), plan.steps.size());
+  for (const json::Value& step : steps.items) {
+    for (const json::Value& line : step["lines"].items) {
+      const auto number = static_cast<std::size_t>(line["number"].Integer());
+      EXPECT_EQ(json::ExactText(line, "text"), plan.lines[number - 1].text) << number;
+    }
+  }
+  const json::Value& program = steps.items[2]["program"];
+  EXPECT_EQ(program["result"].text, "starts");
+  ASSERT_EQ(program["arguments"].items.size(), 3u);
+  EXPECT_EQ(program["arguments"].items[1].text, "\\xE9 x");          // shown
+  EXPECT_EQ(program["arguments_hex"].items[1].text, "e92078");       // carried
+  EXPECT_TRUE(program["arguments_hex"].items[0].IsNull());
+  EXPECT_EQ(program["arguments"].items[2].text, "\xC2\x85");         // U+0085 read back from \u0085
+  EXPECT_EQ(json::ExactText((*document)["verdict"]["error"], "message"), "'\xFF' is not a valid integer value");
+}
+
+// A platform whose standard output fails as a full disk does.
+class FullDiskPlatform : public CheckPlatform {
+ public:
+  FakeProbe probe;
+  std::string errors;
+  CheckProbe& Probe() override { return probe; }
+  std::unique_ptr<PointerWatch> WatchPointer(bool, std::string& why_not) override {
+    why_not = "no pointer";
+    return nullptr;
+  }
+  std::optional<std::string> Write(std::string_view) override { return "No space left on device"; }
+  void WriteError(std::string_view text) override { errors += text; }
+};
+
+TEST(CheckCommand, AnOutputThatCannotBeWrittenIsNoVerdict) {
+  for (const std::vector<std::string>& arguments : {std::vector<std::string>{}, {"--json"}, {"--help"}, {"--version"}}) {
+    FullDiskPlatform platform;
+    platform.probe.script = "0\n";  // the run would stop: still not exit code 1
+    EXPECT_EQ(CheckMain(platform, "tunzo-check", arguments), kExitOutputFailed) << arguments.size();
+    EXPECT_EQ(platform.errors, "tunzo-check: cannot write to standard output: No space left on device\n");
+  }
+}
+
+TEST(CheckScript, TheLookPastLine17ReadsNoFurtherThanItNeeds) {
+  const std::string lines17 = "0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n";
+  const struct {
+    std::string after;
+    bool beyond;
+  } cases[] = {
+      {"", false}, {"\x1A", false}, {"\x1A\n", true}, {"\r", true}, {"\n", true}, {std::string(8 << 20, 'x'), true},
+  };
+  for (const auto& c : cases) {
+    FakeProbe probe;
+    const Plan plan = Check(probe, lines17 + c.after);
+    EXPECT_EQ(plan.lines_beyond, c.beyond) << c.after.size();
+    ASSERT_EQ(probe.bytes_read.size(), 2u);  // the run's reading, then the look past it
+    EXPECT_LE(*probe.bytes_read[1], lines17.size() + 64 * 1024) << c.after.size();
+  }
 }
 
 TEST(CheckOptions, Parsing) {

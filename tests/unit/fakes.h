@@ -60,6 +60,8 @@ class RecordingDesktop : public Desktop {
   std::shared_ptr<bool> script_open = std::make_shared<bool>(false);
   int cursor_display_count = 0;
   std::function<void()> on_sleep;  // what happens meanwhile on the desktop
+  // Command lines that cannot start, with the reason the system gives.
+  std::map<std::string, std::string> refused_starts;
 
   void SetCursorPos(ScreenPoint p) override { Log("move " + std::to_string(p.x) + "," + std::to_string(p.y)); }
   void LeftButtonDown() override { Log("down"); }
@@ -70,7 +72,13 @@ class RecordingDesktop : public Desktop {
   }
   FolderRules LaunchFolderRules() const override { return {"/"}; }
   void SetCurrentDirectory(const std::string& folder) override { Log("chdir " + folder); }
-  void StartProgram(const std::string& line) override { Log("start " + line); }
+  std::optional<StartFailure> StartProgram(const std::string& line) override {
+    Log("start " + line);
+    const auto refused = refused_starts.find(line);
+    if (refused == refused_starts.end()) return std::nullopt;
+    return StartFailure{line, refused->second};
+  }
+  void WriteNotice(std::string_view line) override { Log("notice " + std::string(line)); }
   void Sleep(std::int32_t ms) override {
     Log("sleep " + std::to_string(ms));
     if (on_sleep) on_sleep();

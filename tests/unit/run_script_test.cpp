@@ -82,6 +82,19 @@ TEST_F(RunScriptTest, KeepsTheStageItIsAt) {
   EXPECT_EQ(ScriptStepStage("TUNZO2.CFG", 16, 17, "a click"), "at lines 16 and 17 of TUNZO2.CFG (a click)");
 }
 
+// A launch that cannot start is passed over, the run goes on, and one line
+// names the script line, the program and the system's reason.
+TEST_F(RunScriptTest, ALaunchThatCannotStartIsSaidAndPassedOver) {
+  desktop.refused_starts["/opt/tools/app --flag"] = "No such file or directory";
+  desktop.refused_starts["second"] = "Exec\x1B words";
+  EXPECT_EQ(Run(kFullScript), "");
+  CallLog expected = kFullRun;
+  expected.insert(expected.begin() + 4, "notice tunzo: line 3: could not start \"/opt/tools/app --flag\": No such file "
+                                        "or directory");
+  expected.insert(expected.begin() + 15, "notice tunzo: line 11: could not start \"second\": Exec\\x1B words");
+  EXPECT_EQ(log, expected);
+}
+
 TEST_F(RunScriptTest, SixteenLinesRunUpToTheMissingY) {
   std::string script = kFullScript;
   script.resize(script.find("2147483647\r\n2147483647"));

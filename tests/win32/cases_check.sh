@@ -1,6 +1,8 @@
 # End-to-end cases of TunzoCheck.exe under Wine: for a table of scripts its
 # verdict is what Tunzo.exe /O reports and its last click point is where the
-# run leaves the pointer; and it never acts. Sourced by run-e2e.sh.
+# run leaves the pointer; it foresees, word for word, the lines the run
+# prints for launches that cannot start, and shows the command line a
+# started program receives; and it never acts. Sourced by run-e2e.sh.
 
 # The checker's verdict for the script here: "complete" or "KIND|MESSAGE."
 check_verdict() {
@@ -69,6 +71,49 @@ case_checker_never_acts() {
   sleep 0.5
   [ ! -e started.txt ] || fail "the checker started a program"
   grep -q '^3 .*starts C:\\windows\\system32\\cmd.exe (found)' <(tr -d '\r' <plan.txt) || fail "plan line 3: $(grep '^3 ' plan.txt)"
-  grep -q '^warning: line 11: the program .*nothing.exe" is not found' <(tr -d '\r' <plan.txt) || fail "no warning for line 11"
+  grep -q '^warning: line 11: the program .*nothing.exe" cannot start (The specified file was not found)' <(tr -d '\r' <plan.txt) ||
+    fail "no warning for line 11"
   grep -q '^summary: 1 min 0 s of scripted waits, 2 launches, 4 clicks' <(tr -d '\r' <plan.txt) || fail "summary: $(grep summary plan.txt)"
+}
+
+# The "could not start" lines the checker foresees, as the run prints them.
+check_start_lines() {
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" | tr -d '\r' |
+    sed -n 's/^warning: line \([0-9]*\): the program \(".*"\) cannot start (\(.*\)); the run passes over it.*/tunzo: line \1: could not start \2: \3/p'
+}
+
+case_checker_foresees_launches_that_cannot_start_and_the_command_line() {
+  printf 'not a program' >notexe.exe
+  printf '@echo off\r\n' >run.bat
+  mkdir folder
+  cp "$HELPERS/command_line_recorder.exe" .
+  export COMMAND_LINE_LOG
+  COMMAND_LINE_LOG=$(windows_path "$PWD/command_line.txt")
+  local recorder here n=0 name line3 line11
+  recorder=$(windows_path "$PWD/command_line_recorder.exe")
+  here=$(windows_path "$PWD")
+  while IFS='|' read -r name line3 line11; do
+    n=$((n + 1))
+    write_script 0 "" "$line3" 0 1 1 0 1 1 0 "$line11" 0 1 1 0 1 1
+    rm -f command_line.txt
+    local checked shown run
+    checked=$(check_start_lines)
+    shown=$(wine_run "${TUNZO%/*}/TunzoCheck.exe" --json | jq -r '.steps[2].program.command_line // ""')
+    wine_run "$TUNZO" /O 2>stderr.txt
+    expect_eq "$?" 0 "$name: exit code"
+    run=$(tr -d '\r' <stderr.txt)
+    expect_eq "$run" "$checked" "$name: the lines for launches that cannot start"
+    if [[ "$line3" == *command_line_recorder* ]]; then
+      wait_for_file command_line.txt || fail "$name: the recorder did not start"
+      expect_eq "$(cat command_line.txt)" "$shown" "$name: the command line the program received"
+    fi
+    echo "ok: $name"
+  done <<TABLE
+missing, and not a program|nosuch.exe --x|$here\\notexe.exe
+a batch file starts, a folder does not|run.bat|$here\\folder
+blanks only, and a quoted name that leads nowhere|   |"nosuch x.exe" y
+quotes and backslashes reach the program as written|$recorder a "b c" \\"d  e\\|
+a quoted path with a blank before its name|"$recorder"  x "" y|
+TABLE
+  [ $n -eq 5 ] || fail "only $n cases ran"
 }

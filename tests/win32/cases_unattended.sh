@@ -225,3 +225,19 @@ case_interactive_window_has_the_designed_frame() {
   wait $tunzo
   expect_eq "$?" 0 "exit code after closing"
 }
+
+# A launch that cannot start is passed over with the exit code unchanged,
+# and said in one line on standard error (a redirection here), WinExec's
+# result named in words.
+case_unattended_run_says_which_launch_could_not_start() {
+  printf 'not a program' >notexe.exe
+  local invalid
+  invalid=$(windows_path "$PWD/notexe.exe")
+  write_script 0 "" "nosuch.exe --x" 0 1 1 0 1 1 0 "$invalid" 0 1 1 0 1 1
+  wine_run "$TUNZO" /O 2>stderr.txt
+  expect_eq "$?" 0 "exit code"
+  printf 'tunzo: line 3: could not start "nosuch.exe --x": The specified file was not found\r\n' >expected.txt
+  printf 'tunzo: line 11: could not start "%s": The .exe file is invalid\r\n' "$invalid" >>expected.txt
+  cmp -s stderr.txt expected.txt || fail "standard error: $(od -c stderr.txt | head -n 12)"
+  expect_eq "$(pointer_location)" "$((CLIENT_ORIGIN_X + 1)) $((CLIENT_ORIGIN_Y + 1))" "the run went on to its last click"
+}

@@ -1,6 +1,8 @@
 #include "platform/win32/check_probe_win32.h"
 
+#include "core/start_failure.h"
 #include "core/windows_program_names.h"
+#include "platform/win32/handles_win32.h"
 #include "platform/win32/form_window_win32.h"
 #include "ui/Unit1.h"
 
@@ -59,8 +61,7 @@ std::vector<std::string> SearchFolders(const std::string& cwd) {
   return folders;
 }
 
-std::optional<std::string> Find(const std::string& cwd, const std::string& name) {
-  const std::string file = WithDefaultExe(name);
+std::optional<std::string> Find(const std::string& cwd, const std::string& file) {
   if (file.find_first_of("\\/:") != std::string::npos) {
     const std::string full = FullPath(cwd, file);
     return IsFile(full) ? std::optional<std::string>(full) : std::nullopt;
@@ -71,6 +72,43 @@ std::optional<std::string> Find(const std::string& cwd, const std::string& name)
     if (IsFile(full)) return full;
   }
   return std::nullopt;
+}
+
+// The first bytes of a file: enough for a PE image's header offset and
+// the signature it points at.
+std::string FileHead(const std::string& path) {
+  const UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return {};
+  std::string head(4096, '\0');
+  DWORD count = 0;
+  if (!::ReadFile(file.Get(), head.data(), static_cast<DWORD>(head.size()), &count, nullptr)) return {};
+  head.resize(count);
+  return head;
+}
+
+// WinExec's search from the folder a run stands in.
+class SearchFrom : public WindowsProgramSearch {
+ public:
+  explicit SearchFrom(const std::string& cwd) : cwd_(cwd) {}
+  std::optional<WindowsProgramFile> Find(std::string_view name) const override {
+    // A name a path of MAX_PATH characters cannot hold leads to no file:
+    // this also keeps the thousands of names of a long line cheap.
+    if (name.size() >= MAX_PATH) return std::nullopt;
+    const std::optional<std::string> path = tunzo::win32::Find(cwd_, std::string(name));
+    if (!path) return std::nullopt;
+    return WindowsProgramFile{*path, WindowsFileKind(*path, FileHead(*path))};
+  }
+
+ private:
+  const std::string& cwd_;
+};
+
+// The command line's length in characters of the system's code page.
+std::size_t CharacterCount(const std::string& text) {
+  if (text.empty()) return 0;
+  const int count = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  return count > 0 ? static_cast<std::size_t>(count) : text.size();
 }
 
 }  // namespace
@@ -103,16 +141,15 @@ std::optional<std::string> CheckProbeWin32::EnterFolder(const std::string& cwd, 
 
 ProgramReport CheckProbeWin32::FindProgram(const std::string& cwd, const std::string& command_line) const {
   ProgramReport report;
-  const std::vector<std::string> names = WindowsProgramNameCandidates(command_line);
-  if (names.empty()) return report;  // WinExec of blanks fails: nothing found
-  report.program = names.front();
-  for (const std::string& name : names) {
-    if (const std::optional<std::string> path = Find(cwd, name)) {
-      report.program = name;
-      report.result = ProgramReport::Result::kFound;
-      report.path = *path;
-      break;
-    }
+  report.program = command_line;
+  report.command_line = command_line;
+  const WinExecForecast forecast = ForeseeWinExec(command_line, CharacterCount(command_line), SearchFrom(cwd));
+  report.path = forecast.path;
+  if (forecast.result > 31) {
+    report.result = ProgramReport::Result::kStarts;
+  } else {
+    report.result = ProgramReport::Result::kCannotStart;
+    report.reason = WinExecStartReason(forecast.result);
   }
   return report;
 }

@@ -4,6 +4,7 @@
 
 #include "core/launch_folder.h"
 #include "platform/win32/script_file_win32.h"
+#include "platform/win32/standard_error_win32.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -28,7 +29,13 @@ FolderRules DesktopWin32::LaunchFolderRules() const { return {"\\:", &IsLeadByte
 
 void DesktopWin32::SetCurrentDirectory(const std::string& folder) { ::SetCurrentDirectoryA(folder.c_str()); }
 
-void DesktopWin32::StartProgram(const std::string& command_line) { ::WinExec(command_line.c_str(), SW_SHOWNORMAL); }
+std::optional<StartFailure> DesktopWin32::StartProgram(const std::string& command_line) {
+  const UINT result = ::WinExec(command_line.c_str(), SW_SHOWNORMAL);
+  if (result > 31) return std::nullopt;
+  return StartFailure{command_line, WinExecStartReason(result)};
+}
+
+void DesktopWin32::WriteNotice(std::string_view line) { WriteStandardError(std::string(line).append("\r\n")); }
 
 void DesktopWin32::Sleep(std::int32_t milliseconds) { wait_.Wait(milliseconds); }
 

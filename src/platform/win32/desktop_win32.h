@@ -19,7 +19,11 @@ class DesktopWin32 : public Desktop {
   // characters of the system's code page.
   FolderRules LaunchFolderRules() const override;
   void SetCurrentDirectory(const std::string& folder) override;
-  void StartProgram(const std::string& command_line) override;
+  // WinExec; a result below 32 is a failure, named in words.
+  std::optional<StartFailure> StartProgram(const std::string& command_line) override;
+  // To standard error where the process has one (a console, a redirection
+  // by a batch file or a scheduler), ended by CR LF.
+  void WriteNotice(std::string_view line) override;
   void Sleep(std::int32_t milliseconds) override;
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
 

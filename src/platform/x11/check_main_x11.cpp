@@ -8,6 +8,7 @@
 #include "platform/x11/check_probe_x11.h"
 #include "platform/x11/no_display_x11.h"
 #include "platform/x11/pointer_watch_x11.h"
+#include "platform/x11/standard_error_posix.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {
@@ -47,6 +48,12 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that has gone (tunzo-check | head) makes a write fail with
+  // EPIPE, which the checker reports, instead of ending it without a word;
+  // an output closed from the start makes it fail with EBADF, instead of
+  // the plan going into the display's connection.
+  tunzo::IgnoreBrokenPipes();
+  tunzo::KeepStandardStreamsApart();
   CheckPlatformX11 platform;
   return tunzo::CheckMain(platform, "tunzo-check", std::vector<std::string>(argv + 1, argv + argc));
 }

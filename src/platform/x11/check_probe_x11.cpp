@@ -8,6 +8,7 @@
 
 #include "check/plan_text.h"
 #include "core/launch_folder.h"
+#include "core/posix_start.h"
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/program_search_posix.h"

@@ -12,6 +12,7 @@
 #include "core/command_line.h"
 #include "core/geometry.h"
 #include "platform/x11/posix_script_file.h"
+#include "platform/x11/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
 
 extern char** environ;
@@ -22,14 +23,15 @@ namespace {
 constexpr unsigned int kLeftButton = 1;
 
 // Starts argv detached from the tool: its own session, default signal
-// handling and an empty signal mask, whatever the tool has set up.
-void SpawnDetached(std::vector<std::string>& arguments) {
+// handling and an empty signal mask, whatever the tool has set up. Returns
+// posix_spawnp's error number, 0 when the program started.
+int SpawnDetached(std::vector<std::string>& arguments) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
 
   posix_spawnattr_t attributes;
-  if (posix_spawnattr_init(&attributes) != 0) return;
+  if (const int error = posix_spawnattr_init(&attributes); error != 0) return error;
   sigset_t all_signals;
   sigset_t no_signals;
   sigfillset(&all_signals);
@@ -38,10 +40,9 @@ void SpawnDetached(std::vector<std::string>& arguments) {
   posix_spawnattr_setsigmask(&attributes, &no_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t child;
-  // A program that cannot be started is passed over silently, like any
-  // failed launch.
-  posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  const int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
+  return error;
 }
 
 }  // namespace
@@ -90,11 +91,17 @@ void DesktopX11::SetCurrentDirectory(const std::string& folder) {
   [[maybe_unused]] const int ignored = chdir(folder.c_str());
 }
 
-void DesktopX11::StartProgram(const std::string& command_line) {
+std::optional<StartFailure> DesktopX11::StartProgram(const std::string& command_line) {
   std::vector<std::string> arguments = SplitCommandLine(command_line);
-  if (arguments.empty()) return;  // blanks only: nothing to start
+  if (arguments.empty()) return std::nullopt;  // blanks only: nothing to start
   ConfirmClicks();
-  SpawnDetached(arguments);
+  const int error = SpawnDetached(arguments);
+  if (error == 0) return std::nullopt;
+  return StartFailure{arguments.front(), PosixStartReason(error)};
+}
+
+void DesktopX11::WriteNotice(std::string_view line) {
+  WriteStandardError(std::string(line).append("\n"));
 }
 
 void DesktopX11::Sleep(std::int32_t milliseconds) {

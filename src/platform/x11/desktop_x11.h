@@ -31,8 +31,11 @@ class DesktopX11 : public Desktop {
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   void SetCurrentDirectory(const std::string& folder) override;
   // Splits the line into arguments (blanks, double quotes grouping) and
-  // starts it without a shell, in a session of its own.
-  void StartProgram(const std::string& command_line) override;
+  // starts it without a shell, in a session of its own; a failure is
+  // posix_spawnp's error number, in words.
+  std::optional<StartFailure> StartProgram(const std::string& command_line) override;
+  // To standard error, ended by a line feed.
+  void WriteNotice(std::string_view line) override;
   // The whole delay, also when signals (a started program ending) interrupt it.
   void Sleep(std::int32_t milliseconds) override;
 

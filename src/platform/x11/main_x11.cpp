@@ -47,6 +47,9 @@ int main(int argc, char** argv) {
   // A reader of standard error that has gone (a closed log pipe) must not end
   // the run halfway or keep its error box from showing.
   tunzo::IgnoreBrokenPipes();
+  // A standard error closed from the start ("2>&-") must not become the
+  // display's connection, into which a "could not start" line would go.
+  tunzo::KeepStandardStreamsApart();
   // The shell has split the command line already: argv[1] is the first argument.
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (const auto request = tunzo::RequestedInformation(arguments);

@@ -1,68 +1,81 @@
 #include "platform/x11/program_search_posix.h"
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <string_view>
+#include <cerrno>
+#include <cstring>
 
 #include "core/command_line.h"
+#include "core/posix_start.h"
+#include "core/start_failure.h"
+
+extern char** environ;
 
 namespace tunzo {
 namespace {
 
-// What the C library takes when PATH is unset.
-constexpr std::string_view kDefaultSearchPath = "/bin:/usr/bin";
-
-bool IsRegularFile(const std::string& path) {
-  struct stat status{};
-  return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-}
-
-// Tries one candidate; true when the search ends with it.
-bool Try(const std::string& candidate, ProgramReport& report) {
-  if (!IsRegularFile(candidate)) return false;
-  if (access(candidate.c_str(), X_OK) == 0) {
-    report.result = ProgramReport::Result::kFound;
-    report.path = candidate;
-    return true;
+class SystemFiles : public PosixFiles {
+ public:
+  PosixFileLook Look(const std::string& path) const override {
+    PosixFileLook look;
+    struct stat status{};
+    if (stat(path.c_str(), &status) != 0) {
+      look.error = errno;
+      return look;
+    }
+    look.regular = S_ISREG(status.st_mode);
+    if (!look.regular) return look;
+    look.executable = access(path.c_str(), X_OK) == 0;
+    // O_NONBLOCK: a file that stat saw as regular cannot block, but one
+    // swapped for a pipe in between must not hang the check.
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (file < 0) return look;
+    char head[256];
+    const ssize_t count = read(file, head, sizeof head);
+    close(file);
+    if (count < 0) return look;
+    look.readable = true;
+    look.head.assign(head, static_cast<std::size_t>(count));
+    return look;
   }
-  // The search goes on past a file it may not execute; remember the first.
-  if (report.result == ProgramReport::Result::kNotFound) {
-    report.result = ProgramReport::Result::kNotExecutable;
-    report.path = candidate;
+};
+
+PosixStartSetting SettingHere(const std::string& cwd, const std::optional<std::string>& path_variable) {
+  PosixStartSetting setting;
+  setting.directory = cwd;
+  setting.path_variable = path_variable;
+  for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+    ++setting.environment_count;
+    setting.environment_bytes += std::strlen(*variable) + 1;
   }
-  return false;
+  struct rlimit stack{};
+  if (getrlimit(RLIMIT_STACK, &stack) == 0) {
+    setting.stack_limit = stack.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(stack.rlim_cur);
+  }
+  return setting;
 }
 
 }  // namespace
 
-std::string AgainstDirectory(const std::string& cwd, const std::string& path) {
-  if (!path.empty() && path.front() == '/') return path;
-  if (cwd.empty() || cwd.back() == '/') return cwd + path;
-  return cwd + "/" + path;
-}
-
 ProgramReport FindProgramPosix(const std::string& cwd, const std::string& command_line,
                                const std::optional<std::string>& path_variable) {
   ProgramReport report;
-  const std::vector<std::string> arguments = SplitCommandLine(command_line);
-  if (arguments.empty()) {
+  report.arguments = SplitCommandLine(command_line);
+  if (report.arguments.empty()) {
     report.result = ProgramReport::Result::kNothingToStart;
     return report;
   }
-  report.program = arguments.front();
-  if (report.program.empty()) return report;
-  if (report.program.find('/') != std::string::npos) {
-    Try(AgainstDirectory(cwd, report.program), report);
-    return report;
-  }
-  const std::string_view search = path_variable ? std::string_view(*path_variable) : kDefaultSearchPath;
-  std::size_t start = 0;
-  while (start <= search.size()) {
-    const std::size_t colon = std::min(search.find(':', start), search.size());
-    const std::string entry(search.substr(start, colon - start));
-    if (Try(AgainstDirectory(AgainstDirectory(cwd, entry), report.program), report)) break;
-    start = colon + 1;
+  report.program = report.arguments.front();
+  const PosixStartForecast forecast = ForeseePosixStart(report.arguments, SettingHere(cwd, path_variable), SystemFiles());
+  report.path = forecast.path;
+  if (forecast.error == 0) {
+    report.result = ProgramReport::Result::kStarts;
+  } else {
+    report.result = ProgramReport::Result::kCannotStart;
+    report.reason = PosixStartReason(forecast.error);
   }
   return report;
 }

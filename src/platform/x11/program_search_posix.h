@@ -1,5 +1,6 @@
-// Where a launch's program is found on POSIX systems, the way the run's
-// start (posix_spawnp) looks it up, without starting anything.
+// Whether a launch's program would start on this POSIX system, looked at
+// without starting anything: the files along the way are looked at with
+// stat, access and a read of their first bytes.
 #pragma once
 
 #include <optional>
@@ -10,13 +11,11 @@
 namespace tunzo {
 
 // The program a run standing in directory cwd would start for
-// command_line: its first argument, used as a path when it holds a "/",
-// else looked up along path_variable ($PATH; empty entries mean the current
-// directory; unset means /bin:/usr/bin).
+// command_line, with the arguments it would receive, and whether it would
+// start (see ForeseePosixStart); path_variable is $PATH, nothing when unset.
+// The environment's size and the stack limit are this process's, which the
+// run inherits when started from the same place.
 ProgramReport FindProgramPosix(const std::string& cwd, const std::string& command_line,
                                const std::optional<std::string>& path_variable);
-
-// path made absolute against cwd.
-std::string AgainstDirectory(const std::string& cwd, const std::string& path);
 
 }  // namespace tunzo

@@ -6,6 +6,13 @@
 
 namespace tunzo {
 
+// Puts /dev/null, opened for reading only, in place of any of the standard
+// streams (0, 1, 2) that the program was started without ("2>&-"), so that
+// no file or socket it opens later (the display's connection) takes that
+// number: a write meant for the closed stream then fails (EBADF) instead of
+// landing in the connection.
+void KeepStandardStreamsApart();
+
 // Ignores SIGPIPE for this process, so that a write to a pipe without a
 // reader fails with EPIPE instead of ending the program. Programs the run
 // starts get every signal's default handling back as they start.
