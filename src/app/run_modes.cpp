@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "app/unattended_report.h"
 #include "core/errors.h"
 #include "core/reports.h"
 #include "core/run_stage.h"
@@ -22,13 +23,23 @@ std::string ReportFor(const Shell& shell, const std::exception& error) {
   return UnattendedReport(kind, shell.ProgramFileName(), offset, error.what());
 }
 
-int RunUnattended(Shell& shell, TForm1& form, FormWindow& window) {
+// Where the error arose, for the printed copy of the report.
+std::string ContextFor(const Shell& shell, const Desktop& desktop, const ScriptPlace& place,
+                       const std::exception& error) {
+  const auto* in_out = dynamic_cast<const EInOutError*>(&error);
+  const bool file_not_found = in_out != nullptr && in_out->Code() == 2;
+  return ReportContext(ApplicationTitle(shell.ProgramFileName(), shell.FileNameTextRules()), place,
+                       file_not_found, desktop.LaunchFolderRules());
+}
+
+int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& window) {
   window.Hide();
+  ScriptPlace place;
   try {
-    form.RunScript();
+    form.RunScript(nullptr, &place);
   } catch (const std::exception& error) {
     SetStage("while the run's error box was shown");
-    shell.ShowUnattendedErrorBox(ReportFor(shell, error));
+    ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(shell, desktop, place, error));
     return 1;
   }
   SetStage("after the run's last step");
@@ -74,7 +85,7 @@ InformationRequest RequestedInformation(const std::vector<std::string>& argument
 int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments) {
   const std::unique_ptr<FormWindow> window = shell.CreateMainWindow(Form1Layout());
   TForm1 form(desktop, *window);
-  return IsUnattendedRun(arguments) ? RunUnattended(shell, form, *window)
+  return IsUnattendedRun(arguments) ? RunUnattended(shell, desktop, form, *window)
                                     : RunInteractive(shell, form, *window);
 }
 

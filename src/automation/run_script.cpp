@@ -39,13 +39,21 @@ PiecewiseIntegerText ReadIntegerLine(ScriptLineReader& script) {
 
 }  // namespace
 
-void TForm1::RunScript(LineTap* tap) {
+void TForm1::RunScript(LineTap* tap, ScriptPlace* place) {
+  ScriptPlace unwatched;
+  ScriptPlace& here = place != nullptr ? *place : unwatched;
+  // The folder is named before the open: a launch changes the current
+  // directory, and the file's name must stay the one the run opened.
+  here = ScriptPlace{};
+  if (place != nullptr) here.folder = desktop_.CurrentDirectory();
+
   // The file is opened afresh in the current directory, which an earlier
   // launch may have changed; it stays open (readers only) until the run ends.
   const StageScope stage;
   SetStage("while opening " + std::string(kScriptFileName));
   ScriptLineReader script(desktop_.OpenScriptFile(std::string(kScriptFileName)));
   script.SetTap(tap);
+  here.opened = true;
 
   // Each step reads its lines only when it comes, and is carried out before
   // the next line is read.
@@ -54,6 +62,7 @@ void TForm1::RunScript(LineTap* tap) {
     const int first_line = line;
     SetStage(ScriptStepStage(kScriptFileName, line, line + LinesOf(step) - 1, StepName(step)));
     line += LinesOf(step);
+    here.line = first_line;
     switch (step) {
       case Step::kWait:
         Wait(desktop_, ReadIntegerLine(script).ToInt());
@@ -74,9 +83,11 @@ void TForm1::RunScript(LineTap* tap) {
       }
       case Step::kClick: {
         const PiecewiseIntegerText x_text = ReadIntegerLine(script);
+        here.line = first_line + 1;
         const PiecewiseIntegerText y_text = ReadIntegerLine(script);
         // Y is converted before X, so with both bad the error names Y's text.
         const std::int32_t y = y_text.ToInt();
+        here.line = first_line;
         const std::int32_t x = x_text.ToInt();
         MoveCursor(x, y);
         LeftClick();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace tunzo {
@@ -45,5 +46,22 @@ constexpr int ScriptLineCount() {
   for (const Step step : kScriptSteps) count += LinesOf(step);
   return count;
 }
+
+// What a line holds, as a report names it: "the second delay", "the window
+// title", "command line of the first program", "X of the first click",
+// "Y of the fourth click". Empty for lines the run never reads.
+std::string LineRole(int line);
+
+// Where a run has got to, kept up to date as it goes so that the printed
+// copy of its error report can say where the error arose.
+struct ScriptPlace {
+  // The current directory when the run started, where the script file is
+  // looked up; empty when the system could not name it.
+  std::string folder;
+  // Whether the script file was opened.
+  bool opened = false;
+  // The line being read or converted (1-based); 0 before the first.
+  int line = 0;
+};
 
 }  // namespace tunzo

@@ -58,6 +58,7 @@ class PlanRecorder : public Desktop, public LineTap {
     if (launch.entered) directory_ = *launch.entered;
     launch.directory = directory_;
   }
+  std::string CurrentDirectory() const override { return directory_; }
   std::optional<StartFailure> StartProgram(const std::string& command_line) override {
     PlanLaunch& launch = CurrentStep().launch;
     const auto arguments = SplitCommandLineAt(command_line);

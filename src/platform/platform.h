@@ -40,6 +40,9 @@ class Desktop {
   virtual FolderRules LaunchFolderRules() const = 0;
   // Makes folder the current directory; a failure leaves it as it was.
   virtual void SetCurrentDirectory(const std::string& folder) = 0;
+  // The current directory's full path as the system names it; empty when
+  // it cannot be named (the folder was removed, say).
+  virtual std::string CurrentDirectory() const = 0;
   // Starts a command line, showing its window normally. The program is not
   // waited for and no handle to it is kept. Returns why it could not be
   // started, in the system's words; nothing when it started.
@@ -84,6 +87,22 @@ class Shell {
   // The unattended run's report: "Application Error", error icon, OK.
   // Returns when the user has closed it.
   virtual void ShowUnattendedErrorBox(const std::string& text) = 0;
+  // False where nobody can see a box this process would show, so that it
+  // would wait for ever (on Windows: a window station that is not visible,
+  // as scheduled tasks that run whether or not a user is logged on get).
+  // Found out once, at start.
+  virtual bool DesktopVisible() const = 0;
+  // Writes an unattended run's report (the box's exact text) to the
+  // system's log of events where it keeps one; a failure is passed over.
+  virtual void LogUnattendedReport(const std::string& text) = 0;
+  // Writes printed text to standard error where the process has one; a
+  // failed or partial write is passed over and the caller goes on.
+  virtual void WriteStandardError(std::string_view text) = 0;
+  // What ends a printed line here: "\n", or "\r\n" on Windows.
+  virtual std::string_view PrintedLineEnd() const = 0;
+  // The value of a variable of the process's environment; nothing when it
+  // is not set.
+  virtual std::optional<std::string> EnvironmentVariable(const char* name) const = 0;
   // The interactive report: modal to window, captioned with the title.
   virtual void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) = 0;
   // The program file's name without its folder, with its extension.

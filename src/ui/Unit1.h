@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "automation/script_steps.h"
 #include "core/form_layout.h"
 #include "platform/platform.h"
 
@@ -21,8 +22,10 @@ class TForm1 {
   // Performs the script file "TUNZO2.CFG" once. Raises EInOutError when the
   // file cannot be opened or read and EConvertError for a number that is not
   // integer text; the steps before the error stay done. A tap, when given,
-  // watches every line as the run reads it.
-  void RunScript(LineTap* tap = nullptr);
+  // watches every line as the run reads it; a place, when given, follows
+  // the run to the line it is reading or converting, so that after an error
+  // it tells where the error arose.
+  void RunScript(LineTap* tap = nullptr, ScriptPlace* place = nullptr);
   // Puts the pointer on client point (x, y) of this window.
   void MoveCursor(std::int32_t x, std::int32_t y);
   // Presses and releases the left button where the pointer is.

@@ -71,7 +71,12 @@ class RecordingDesktop : public Desktop {
     Log(show ? "show cursor" : "hide cursor");
   }
   FolderRules LaunchFolderRules() const override { return {"/"}; }
-  void SetCurrentDirectory(const std::string& folder) override { Log("chdir " + folder); }
+  void SetCurrentDirectory(const std::string& folder) override {
+    Log("chdir " + folder);
+    current_directory = folder;
+  }
+  std::string CurrentDirectory() const override { return current_directory; }
+  std::string current_directory = "/srv/job";
   std::optional<StartFailure> StartProgram(const std::string& line) override {
     Log("start " + line);
     const auto refused = refused_starts.find(line);
@@ -125,6 +130,9 @@ class FakeShell : public Shell {
   explicit FakeShell(CallLog& log) : log_(log) {}
   std::vector<std::string> clicks;
   FakeWindow* window = nullptr;  // the one CreateMainWindow made
+  bool desktop_visible = true;
+  std::map<std::string, std::string, std::less<>> environment;
+  std::string standard_error;  // everything written there, in order
 
   std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override {
     log_.push_back("create window " + std::string(layout.caption));
@@ -138,6 +146,15 @@ class FakeShell : public Shell {
     log_.push_back("window closed");
   }
   void ShowUnattendedErrorBox(const std::string& text) override { log_.push_back("unattended box " + text); }
+  bool DesktopVisible() const override { return desktop_visible; }
+  void LogUnattendedReport(const std::string& text) override { log_.push_back("event log " + text); }
+  void WriteStandardError(std::string_view text) override { standard_error.append(text); }
+  std::string_view PrintedLineEnd() const override { return "\n"; }
+  std::optional<std::string> EnvironmentVariable(const char* name) const override {
+    const auto found = environment.find(std::string_view(name));
+    if (found == environment.end()) return std::nullopt;
+    return found->second;
+  }
   void ShowInteractiveErrorBox(FormWindow&, const std::string& title, const std::string& text) override {
     log_.push_back("box [" + title + "] " + text);
   }

@@ -47,6 +47,11 @@ int SpawnDetached(std::vector<std::string>& arguments) {
 
 }  // namespace
 
+bool HasXTest(Display* display) {
+  int event_base = 0, error_base = 0, major = 0, minor = 0;
+  return XTestQueryExtension(display, &event_base, &error_base, &major, &minor) != False;
+}
+
 void DesktopX11::SetCursorPos(ScreenPoint point) {
   const int screen = DefaultScreen(display_);
   const ScreenPoint on_screen =
@@ -89,6 +94,17 @@ void DesktopX11::ShowCursor(bool show) { LoadToolkit(display_).ShowCursor(show);
 void DesktopX11::SetCurrentDirectory(const std::string& folder) {
   // A folder that cannot be entered leaves the current directory as it was.
   [[maybe_unused]] const int ignored = chdir(folder.c_str());
+}
+
+std::string DesktopX11::CurrentDirectory() const {
+  // Any length: the buffer grows until the path fits.
+  std::string path(256, '\0');
+  while (getcwd(path.data(), path.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    path.resize(path.size() * 2);
+  }
+  path.resize(path.find('\0'));
+  return path;
 }
 
 std::optional<StartFailure> DesktopX11::StartProgram(const std::string& command_line) {

@@ -9,6 +9,10 @@
 
 namespace tunzo {
 
+// Whether the display offers XTest, through which the pointer moves and
+// clicks: without it every move and click would fail unseen.
+bool HasXTest(Display* display);
+
 class DesktopX11 : public Desktop {
  public:
   explicit DesktopX11(Display* display) : display_(display) {}
@@ -30,6 +34,7 @@ class DesktopX11 : public Desktop {
   // Up to and including the last "/".
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   void SetCurrentDirectory(const std::string& folder) override;
+  std::string CurrentDirectory() const override;
   // Splits the line into arguments (blanks, double quotes grouping) and
   // starts it without a shell, in a session of its own; a failure is
   // posix_spawnp's error number, in words.

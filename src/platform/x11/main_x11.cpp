@@ -59,7 +59,14 @@ int main(int argc, char** argv) {
   const tunzo::DisplayConnection display = tunzo::OpenDisplayConnection();
   if (!display) {
     // Without a display there is no pointer to move and no box to show.
-    std::fputs(tunzo::NoDisplayMessage().c_str(), stderr);
+    tunzo::WriteStandardError(tunzo::NoDisplayMessage());
+    return 1;
+  }
+  if (!tunzo::HasXTest(display.get())) {
+    // Found out here, in both modes, before any step: otherwise every move
+    // and click would fail unseen and a run that did nothing would end as
+    // if it had done its work.
+    tunzo::WriteStandardError(tunzo::NoXTestMessage(DisplayString(display.get())));
     return 1;
   }
   tunzo::InstallChildReaper();

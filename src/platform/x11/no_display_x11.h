@@ -1,4 +1,5 @@
-// What the program says on standard error when it cannot reach an X server.
+// What the program says on standard error when it cannot use an X server:
+// none to reach, or one without the extension the pointer needs.
 #pragma once
 
 #include <string>
@@ -11,5 +12,9 @@ namespace tunzo {
 // missing (XWayland) and what to do about it.
 // program names the program that says it.
 std::string NoDisplayMessage(std::string_view program = "tunzo");
+
+// The line (with its line feed) for a display that offers no XTEST
+// extension, which every pointer move and click goes through.
+std::string NoXTestMessage(std::string_view display_name);
 
 }  // namespace tunzo

@@ -2,11 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <cstdio>
+#include <cstdlib>
 
 #include "core/reports.h"
 #include "platform/x11/form_window_x11.h"
 #include "platform/x11/program_path_posix.h"
+#include "platform/x11/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
 #include "platform/x11/user_locale_text.h"
 #include "platform/x11/x11_connection.h"
@@ -36,9 +37,15 @@ void ShellX11::RunEventLoop(FormWindow& window, const std::string& title, const 
 }
 
 void ShellX11::ShowUnattendedErrorBox(const std::string& text) {
-  std::fputs(text.c_str(), stderr);
-  std::fflush(stderr);
   StartToolkit().ShowErrorBox("Application Error", text, nullptr);
+}
+
+void ShellX11::WriteStandardError(std::string_view text) { tunzo::WriteStandardError(text); }
+
+std::optional<std::string> ShellX11::EnvironmentVariable(const char* name) const {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 void ShellX11::ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) {

@@ -18,9 +18,15 @@ class ShellX11 : public Shell {
 
   std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override;
   void RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) override;
-  // Writes the text to standard error too, so that a run from a terminal or
-  // a scheduler's log shows why it failed.
   void ShowUnattendedErrorBox(const std::string& text) override;
+  // Whoever can reach the X display can see a box on it.
+  bool DesktopVisible() const override { return true; }
+  // Linux keeps no log of its own for a program's reports: a scheduler's
+  // log (the journal, cron's mail) takes them from standard error.
+  void LogUnattendedReport(const std::string&) override {}
+  void WriteStandardError(std::string_view text) override;
+  std::string_view PrintedLineEnd() const override { return "\n"; }
+  std::optional<std::string> EnvironmentVariable(const char* name) const override;
   void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) override;
   std::string ProgramFileName() const override;
   // The user's locale (UTF-8, typically).

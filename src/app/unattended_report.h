@@ -1,0 +1,46 @@
+// How an unattended run's error report reaches someone: the box, a printed
+// copy on standard error with a line that says where, and where nobody can
+// see a box (or a scheduler asks for none), the system's log instead.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "automation/script_steps.h"
+#include "core/launch_folder.h"
+#include "platform/platform.h"
+
+namespace tunzo {
+
+// The environment variable a scheduler sets so that an unattended run's
+// error is printed (and logged) instead of shown in a box nobody closes.
+inline constexpr char kNoBoxVariable[] = "TUNZO_NO_BOX";
+
+// Whether the variable's value asks for no box: any value except empty text
+// and "0", "no", "false" and "off" in any mix of case ("1" is the one to
+// use). Unset asks for nothing: the box is shown as always.
+bool NoBoxRequested(const std::optional<std::string>& value);
+
+// The line the printed copy adds after the report (without its line end),
+// saying where the error arose, with the folder's text escaped:
+//   tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)
+//   tunzo: while opening /srv/job/TUNZO2.CFG
+//   tunzo: looked for TUNZO2.CFG in /srv/job, the current directory
+// the last when the file was not found. program names the program saying
+// it; rules join the folder and the file's name.
+std::string ReportContext(std::string_view program, const ScriptPlace& place, bool file_not_found,
+                          FolderRules rules);
+
+// The printed copy of a report: each line of the box's text escaped and
+// ended with line_end (so is a last line the length limit cut short), then
+// the context line, when there is one.
+std::string PrintedReport(std::string_view box_text, std::string_view context, std::string_view line_end);
+
+// Reports an unattended run's error: the printed copy goes to standard
+// error; then the box is shown and this returns once it is closed, or, when
+// nobody can see the desktop or the scheduler asked for no box, the report
+// goes to the system's log and this returns at once.
+void ReportUnattendedError(Shell& shell, const std::string& box_text, std::string_view context);
+
+}  // namespace tunzo

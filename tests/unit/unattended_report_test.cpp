@@ -1,0 +1,144 @@
+#include "app/unattended_report.h"
+
+#include <gtest/gtest.h>
+
+#include "app/run_modes.h"
+#include "fakes.h"
+
+namespace tunzo {
+namespace {
+
+TEST(LineRoleTest, EveryLineOfTheScript) {
+  const char* const kRoles[] = {
+      "the first delay",  "the window title", "command line of the first program", "the second delay",
+      "X of the first click", "Y of the first click", "the third delay", "X of the second click",
+      "Y of the second click", "the fourth delay", "command line of the second program", "the fifth delay",
+      "X of the third click", "Y of the third click", "the sixth delay", "X of the fourth click",
+      "Y of the fourth click",
+  };
+  for (int line = 1; line <= 17; ++line) EXPECT_EQ(LineRole(line), kRoles[line - 1]) << line;
+  EXPECT_EQ(LineRole(0), "");
+  EXPECT_EQ(LineRole(18), "");
+}
+
+TEST(NoBoxRequestedTest, ValuesThatAskAndValuesThatDoNot) {
+  const struct {
+    std::optional<std::string> value;
+    bool requested;
+  } cases[] = {
+      {std::nullopt, false}, {"", false},    {"0", false},  {"no", false},  {"NO", false},
+      {"false", false},      {"False", false}, {"off", false}, {"OFF", false}, {"1", true},
+      {"yes", true},         {"true", true}, {"on", true},  {"2", true},   {" 0", true},
+      {"0 ", true},          {"nope", true},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NoBoxRequested(c.value), c.requested) << (c.value ? "[" + *c.value + "]" : "unset");
+  }
+}
+
+TEST(ReportContextTest, SaysWhereTheErrorArose) {
+  const FolderRules windows{"\\:"};
+  const struct {
+    ScriptPlace place;
+    bool not_found;
+    FolderRules rules;
+    const char* context;
+  } cases[] = {
+      {{"/srv/job", true, 5}, false, kPosixFolderRules, "tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)"},
+      {{"/srv/job", true, 6}, false, kPosixFolderRules, "tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)"},
+      {{"/", true, 1}, false, kPosixFolderRules, "tunzo: in /TUNZO2.CFG, line 1 (the first delay)"},
+      {{"C:\\jobs", true, 12}, false, windows, "tunzo: in C:\\jobs\\TUNZO2.CFG, line 12 (the fifth delay)"},
+      {{"C:\\", true, 17}, false, windows, "tunzo: in C:\\TUNZO2.CFG, line 17 (Y of the fourth click)"},
+      {{"/srv/job", false, 0}, true, kPosixFolderRules, "tunzo: looked for TUNZO2.CFG in /srv/job, the current directory"},
+      {{"/srv/job", false, 0}, false, kPosixFolderRules, "tunzo: while opening /srv/job/TUNZO2.CFG"},
+      // A folder the system could not name, and outside text escaped.
+      {{"", true, 3}, false, kPosixFolderRules, "tunzo: in TUNZO2.CFG, line 3 (command line of the first program)"},
+      {{"", false, 0}, true, kPosixFolderRules,
+       "tunzo: looked for TUNZO2.CFG in the current directory, whose path the system could not give"},
+      {{"/tmp/\x1b]0;x\a\n", true, 2}, false, kPosixFolderRules,
+       "tunzo: in /tmp/\\x1B]0;x\\x07\\x0A/TUNZO2.CFG, line 2 (the window title)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportContext("tunzo", c.place, c.not_found, c.rules), c.context);
+  }
+}
+
+TEST(PrintedReportTest, LinesEscapedAndEndedThenTheContext) {
+  const std::string box = "Exception EConvertError in module tunzo at 00000010.\r\n'a\x1b[2Jb' is not.\r\n";
+  EXPECT_EQ(PrintedReport(box, "tunzo: in /x/TUNZO2.CFG, line 1 (the first delay)", "\n"),
+            "Exception EConvertError in module tunzo at 00000010.\n'a\\x1B[2Jb' is not.\n"
+            "tunzo: in /x/TUNZO2.CFG, line 1 (the first delay)\n");
+  EXPECT_EQ(PrintedReport(box, "", "\r\n"),
+            "Exception EConvertError in module tunzo at 00000010.\r\n'a\\x1B[2Jb' is not.\r\n");
+  // A report cut by the length limit: its last line is ended all the same.
+  EXPECT_EQ(PrintedReport("head\r\n'7777", "ctx", "\n"), "head\n'7777\nctx\n");
+  // A line feed of the text's own is no line end of the box's.
+  EXPECT_EQ(PrintedReport("a\nb\r\n", "", "\n"), "a\\x0Ab\n");
+}
+
+class UnattendedRouteTest : public ::testing::Test {
+ protected:
+  CallLog log;
+  FakeShell shell{log};
+  static constexpr char kBox[] = "Exception E in module m at 00000000.\r\nx.\r\n";
+};
+
+TEST_F(UnattendedRouteTest, BoxWhereSomeoneCanSeeIt) {
+  ReportUnattendedError(shell, kBox, "ctx");
+  EXPECT_EQ(log, CallLog{std::string("unattended box ") + kBox});
+  EXPECT_EQ(shell.standard_error, "Exception E in module m at 00000000.\nx.\nctx\n");
+  shell.environment["TUNZO_NO_BOX"] = "0";
+  ReportUnattendedError(shell, kBox, "ctx");
+  EXPECT_EQ(log.back(), std::string("unattended box ") + kBox);
+}
+
+TEST_F(UnattendedRouteTest, LoggedInsteadWhereNobodyCanSeeItOrNoBoxIsAskedFor) {
+  shell.desktop_visible = false;
+  ReportUnattendedError(shell, kBox, "ctx");
+  shell.desktop_visible = true;
+  shell.environment["TUNZO_NO_BOX"] = "1";
+  ReportUnattendedError(shell, kBox, "ctx");
+  const std::string logged = std::string("event log ") + kBox;
+  EXPECT_EQ(log, (CallLog{logged, logged}));
+  EXPECT_EQ(shell.standard_error, "Exception E in module m at 00000000.\nx.\nctx\n"
+                                  "Exception E in module m at 00000000.\nx.\nctx\n");
+}
+
+// The whole run: the context names the line whose text failed, in the
+// folder the run started in, whatever a launch did to the directory since.
+TEST(UnattendedContextTest, NamesTheLineThatFailed) {
+  const struct {
+    const char* script;
+    const char* context;
+  } cases[] = {
+      {nullptr, "Tunzo: looked for TUNZO2.CFG in /srv/job, the current directory"},
+      {"", "Tunzo: in /srv/job/TUNZO2.CFG, line 1 (the first delay)"},
+      {"0\n\n/opt/app/run\n0\nbadX\nbadY\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)"},
+      {"0\n\n\n0\nbadX\n7\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)"},
+      {"0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 17 (Y of the fourth click)"},
+  };
+  for (const auto& c : cases) {
+    CallLog log;
+    RecordingDesktop desktop{log};
+    FakeShell shell{log};
+    if (c.script != nullptr) desktop.script = c.script;
+    EXPECT_EQ(RunApplication(shell, desktop, {"/O"}), 1);
+    const std::string& printed = shell.standard_error;
+    const std::size_t last_line = printed.rfind('\n', printed.size() - 2) + 1;
+    EXPECT_EQ(printed.substr(last_line), std::string(c.context) + "\n") << (c.script ? c.script : "no file");
+  }
+}
+
+TEST(UnattendedContextTest, AReadErrorNamesTheLineBeingRead) {
+  CallLog log;
+  RecordingDesktop desktop{log};
+  FakeShell shell{log};
+  desktop.script = "0\r\ntitle\r\n";
+  desktop.fail_read_at = 5;  // line 1 reads whole, line 2 fails after "ti"
+  EXPECT_EQ(RunApplication(shell, desktop, {"/O"}), 1);
+  EXPECT_NE(shell.standard_error.find("Tunzo: in /srv/job/TUNZO2.CFG, line 2 (the window title)\n"), std::string::npos)
+      << shell.standard_error;
+}
+
+}  // namespace
+}  // namespace tunzo
