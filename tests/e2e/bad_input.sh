@@ -45,9 +45,13 @@ wait_until_script_open() {
 # A 200 MB delay line: parsed as it streams by, the error names its start.
 setup_huge_number_line() { { head -c "$HUGE" /dev/zero | tr '\0' '7'; printf '\r\n'; } >TUNZO2.CFG; }
 check_huge_number_line() {
+  # The box's 1023 characters, printed with LF line ends (one fewer than
+  # CR LF) and the cut line ended (one more), then the line that says where.
   local bytes
-  bytes=$(wc -c <"$WORK/stderr")
+  bytes=$(head -n 2 "$WORK/stderr" | wc -c)
   expect_eq "$CASE: the report is cut after 1023 characters" 1023 "$bytes"
+  expect_eq "$CASE: then where" "tunzo: in $PWD/TUNZO2.CFG, line 1 (the first delay)" "$(sed -n 3p "$WORK/stderr")"
+  expect_eq "$CASE: three lines" 3 "$(wc -l <"$WORK/stderr")"
   # Whatever else was written shows, with the run of 7s squeezed to one.
   [ "$bytes" -eq 1023 ] || tr -s 7 <"$WORK/stderr" >&2
   expect_eq "$CASE: peak memory far below the line's size" yes \
@@ -83,9 +87,19 @@ check_nul_ends_number() { expect_eq "$CASE: pointer on the last point" "$((ORIGI
 setup_nul_in_bad_number() { printf '1 \0 2\r\n' >TUNZO2.CFG; }
 
 # Binary garbage: the program file itself. Its first line's text ends at
-# the first byte 0 of the ELF header, a few bytes in.
+# the first byte 0 of the ELF header, a few bytes in; the printed copy shows
+# its control bytes escaped.
 setup_binary_garbage() { cp "$TUNZO" TUNZO2.CFG; }
-ELF_TEXT=$(head -c 64 "$TUNZO" | tr '\0' '\n' | head -n1)
+# The text as the printed copy shows it: ASCII control bytes as \xNN.
+printable() {
+  local LC_ALL=C text=$1 i c out=""
+  for ((i = 0; i < ${#text}; i++)); do
+    c=${text:i:1}
+    if [[ "$c" == [[:cntrl:]] ]]; then out+=$(printf '\\x%02X' "'$c"); else out+=$c; fi
+  done
+  printf '%s' "$out"
+}
+ELF_TEXT=$(printable "$(head -c 64 "$TUNZO" | tr '\0' '\n' | head -n1)")
 
 setup_only_carriage_returns() { head -c 4096 /dev/zero | tr '\0' '\r' >TUNZO2.CFG; }
 

@@ -3,11 +3,12 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "core/printable_text.h"
 #include "platform/x11/program_path_posix.h"
+#include "platform/x11/standard_error_posix.h"
 
 namespace tunzo {
 namespace {
@@ -18,7 +19,7 @@ std::string ProgramFolder() {
 }
 
 [[noreturn]] void Fail(const std::string& what) {
-  std::fprintf(stderr, "tunzo: cannot show a window: %s\n", what.c_str());
+  WriteStandardError("tunzo: cannot show a window: " + PrintableText(what) + "\n");
   std::exit(1);
 }
 
