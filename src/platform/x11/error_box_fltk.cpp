@@ -1,22 +1,29 @@
 #include "platform/x11/error_box_fltk.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Scroll.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <vector>
+
+#include "core/text_wrap.h"
 
 namespace tunzo {
 namespace {
 
 constexpr int kMargin = 16;
 constexpr int kIconSize = 32;
+constexpr Fl_Font kFont = FL_HELVETICA;
 constexpr int kTextSize = 14;
 constexpr int kButtonWidth = 88;
 constexpr int kButtonHeight = 28;
 constexpr int kMaxTextWidth = 640;
+constexpr int kMinTextWidth = 160;
+// Room around the box for the frame and title bar a window manager adds.
+constexpr int kFrameAllowance = 48;
 
 // A red disc with a white cross: the error icon.
 class ErrorIcon : public Fl_Widget {
@@ -34,57 +41,109 @@ class ErrorIcon : public Fl_Widget {
   }
 };
 
+// The text, already broken into lines that fit, drawn line by line exactly
+// as it is: no character of it is taken for a toolkit symbol or format.
+class ReportText : public Fl_Widget {
+ public:
+  ReportText(int x, int y, int w, std::vector<std::string> lines)
+      : Fl_Widget(x, y, w, LineHeight() * static_cast<int>(lines.size())), lines_(std::move(lines)) {}
+  static int LineHeight() {
+    fl_font(kFont, kTextSize);
+    return fl_height();
+  }
+  void draw() override {
+    fl_font(kFont, kTextSize);
+    fl_color(FL_FOREGROUND_COLOR);
+    const int line_height = fl_height();
+    int baseline = y() + line_height - fl_descent();
+    for (const std::string& line : lines_) {
+      fl_draw(line.data(), static_cast<int>(line.size()), x(), baseline);
+      baseline += line_height;
+    }
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
+
+int MeasuredWidth(std::string_view piece) {
+  return static_cast<int>(fl_width(piece.data(), static_cast<int>(piece.size())) + 0.999);
+}
+
+int WidestLine(const std::vector<std::string>& lines) {
+  int widest = 0;
+  for (const std::string& line : lines) widest = std::max(widest, MeasuredWidth(line));
+  return widest;
+}
+
 void CloseBox(Fl_Widget* widget, void*) { widget->window() ? widget->window()->hide() : widget->hide(); }
+
+// The screen's work area (without panels and docks) where the box goes: the
+// owner's screen, or without one the screen the user is at.
+void WorkArea(Fl_Window* owner, int& x, int& y, int& w, int& h) {
+  if (owner != nullptr && owner->shown()) {
+    Fl::screen_work_area(x, y, w, h, Fl::screen_num(owner->x() + owner->w() / 2, owner->y() + owner->h() / 2));
+  } else {
+    Fl::screen_work_area(x, y, w, h);
+  }
+}
 
 }  // namespace
 
-std::string AsLabelText(const std::string& text) {
-  std::string label;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
-    if (text[i] == '@') label += '@';
-    label += text[i];
-  }
-  while (!label.empty() && label.back() == '\n') label.pop_back();
-  return label;
-}
-
 void ShowErrorBox(const std::string& caption, const std::string& text, Fl_Window* owner) {
-  const std::string label = AsLabelText(text);
-  fl_font(FL_HELVETICA, kTextSize);
-  // Lines as they stand, unless one is wider than a box should be: then the
-  // text wraps at that width.
-  int text_width = 0;
-  int text_height = 0;
-  fl_measure(label.c_str(), text_width, text_height);
-  if (text_width > kMaxTextWidth) {
-    text_width = kMaxTextWidth;
-    fl_measure(label.c_str(), text_width, text_height);
-  }
-  text_width = std::max(text_width + 8, 160);  // a left-aligned label is inset 3 pixels a side
-  text_height = std::max(text_height, kIconSize);
+  int area_x = 0, area_y = 0, area_w = 0, area_h = 0;
+  WorkArea(owner, area_x, area_y, area_w, area_h);
+  fl_font(kFont, kTextSize);
 
-  const int width = 3 * kMargin + kIconSize + text_width;
-  const int height = 3 * kMargin + text_height + kButtonHeight;
+  // The widest text the box can hold, and the tallest before it scrolls.
+  const int chrome_width = 3 * kMargin + kIconSize;
+  const int chrome_height = 3 * kMargin + kButtonHeight;
+  const int max_text_width =
+      std::max(kMinTextWidth, std::min(kMaxTextWidth, area_w - kFrameAllowance - chrome_width));
+  const int max_text_height = std::max(kIconSize, area_h - kFrameAllowance - chrome_height);
+  const int line_height = ReportText::LineHeight();
+
+  std::vector<std::string> lines = WrapText(text, max_text_width, MeasuredWidth);
+  const bool scrolls = line_height * static_cast<int>(lines.size()) > max_text_height;
+  // A scrolling text gives its scrollbar's room up from its lines.
+  const int scrollbar = scrolls ? Fl::scrollbar_size() : 0;
+  if (scrolls) lines = WrapText(text, max_text_width - scrollbar, MeasuredWidth);
+  const int text_width = std::max(kMinTextWidth, WidestLine(lines) + scrollbar);
+  const int text_height =
+      scrolls ? max_text_height : std::max(kIconSize, line_height * static_cast<int>(lines.size()));
+
+  const int width = chrome_width + text_width;
+  const int height = chrome_height + text_height;
+  // The box owns the widgets made while it is the current group.
   Fl_Window box(width, height);
   box.copy_label(caption.c_str());
-  ErrorIcon icon(kMargin, kMargin);
-  Fl_Box message(2 * kMargin + kIconSize, kMargin, text_width, text_height);
-  message.copy_label(label.c_str());
-  message.labelsize(kTextSize);
-  message.align(FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  Fl_Button ok((width - kButtonWidth) / 2, height - kMargin - kButtonHeight, kButtonWidth, kButtonHeight,
-                      "OK");
-  ok.shortcut(FL_Enter);
-  ok.callback(CloseBox);
+  new ErrorIcon(kMargin, kMargin);
+  const int text_x = 2 * kMargin + kIconSize;
+  if (scrolls) {
+    auto* scroll = new Fl_Scroll(text_x, kMargin, text_width, text_height);
+    scroll->type(Fl_Scroll::VERTICAL);
+    new ReportText(text_x, kMargin, text_width - scrollbar, std::move(lines));
+    scroll->end();
+  } else {
+    new ReportText(text_x, kMargin, text_width, std::move(lines));
+  }
+  auto* ok = new Fl_Button((width - kButtonWidth) / 2, height - kMargin - kButtonHeight, kButtonWidth,
+                           kButtonHeight, "OK");
+  ok->shortcut(FL_Enter);
+  ok->callback(CloseBox);
   box.end();
   box.callback(CloseBox);  // the close button and Escape
   box.set_modal();
+
+  // Over the owner, or centred in the work area; never beyond the work area.
+  int x = area_x + (area_w - width) / 2;
+  int y = area_y + (area_h - height) / 2;
   if (owner != nullptr && owner->shown()) {
-    box.position(owner->x() + (owner->w() - width) / 2, owner->y() + (owner->h() - height) / 2);
-  } else {
-    box.position((Fl::w() - width) / 2, (Fl::h() - height) / 2);
+    x = owner->x() + (owner->w() - width) / 2;
+    y = owner->y() + (owner->h() - height) / 2;
   }
+  box.position(std::clamp(x, area_x, std::max(area_x, area_x + area_w - width)),
+               std::clamp(y, area_y, std::max(area_y, area_y + area_h - height)));
   box.show();
   while (box.shown()) Fl::wait();
 }

@@ -1,0 +1,64 @@
+#include "core/text_wrap.h"
+
+#include <gtest/gtest.h>
+
+namespace tunzo {
+namespace {
+
+// Every character 1 pixel wide (a UTF-8 sequence is one character; an
+// invalid byte one too), except "W", which is 3.
+int Width(std::string_view piece) {
+  int width = 0;
+  for (const char c : piece) {
+    if ((static_cast<unsigned char>(c) & 0xC0) == 0x80) continue;  // a continuation byte
+    width += c == 'W' ? 3 : 1;
+  }
+  return width;
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(WrapTextTest, BreaksAtBlanksAndInsideWordsTooWideForTheBox) {
+  const struct {
+    const char* text;
+    int width;
+    Lines lines;
+  } cases[] = {
+      {"", 5, {}},
+      {"short", 5, {"short"}},
+      {"two words", 5, {"two", "words"}},
+      {"two words", 9, {"two words"}},
+      // The report's own line ends, CR LF, end lines; the last gives no empty line.
+      {"one\r\ntwo\r\n", 10, {"one", "two"}},
+      {"a\n\nb", 10, {"a", "", "b"}},
+      // A word wider than the box breaks at the edge.
+      {"'7777777777'", 5, {"'7777", "77777", "7'"}},
+      {"x '1234567' is", 5, {"x", "'1234", "567'", "is"}},
+      // The blank at a break is the one not shown; others stay.
+      {"ab  cd", 3, {"ab ", "cd"}},
+      {"ab cd ef", 5, {"ab cd", "ef"}},
+      // UTF-8 sequences stay whole; an invalid byte is a character alone.
+      {"\xC3\xA9\xC3\xA9\xC3\xA9", 2, {"\xC3\xA9\xC3\xA9", "\xC3\xA9"}},
+      {"\xFF\xFF\xFF", 2, {"\xFF\xFF", "\xFF"}},
+      // A character wider than the box stands alone.
+      {"aWb", 2, {"a", "W", "b"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width, Width), c.lines) << c.text;
+}
+
+TEST(WrapTextTest, LongTextLosesNothing) {
+  // A 20,000-byte word, then words: every character but the blank at the
+  // one break is kept, in order, and no line is wider than the box.
+  const std::string text = "'" + std::string(20000, '7') + "' is not";
+  const Lines lines = WrapText(text, 90, Width);
+  std::string joined;
+  for (const std::string& line : lines) {
+    EXPECT_LE(Width(line), 90);
+    joined += line;
+  }
+  EXPECT_EQ(lines.size(), (text.size() + 89) / 90);
+  EXPECT_TRUE(joined == text) << "the text changed";
+}
+
+}  // namespace
+}  // namespace tunzo
