@@ -1,17 +1,23 @@
 #include "core/text_wrap.h"
 
+#include <algorithm>
+
 #include "core/printable_text.h"
 
 namespace tunzo {
 namespace {
 
-std::size_t CharacterLength(std::string_view text, std::size_t i) {
-  const std::size_t length = Utf8SequenceLength(text, i);
+std::size_t Utf8CharacterLength(std::string_view text) {
+  const std::size_t length = Utf8SequenceLength(text, 0);
   return length == 0 ? 1 : length;
 }
 
 // Appends the lines of one line of the text (no line end in it).
-void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of, std::vector<std::string>& lines) {
+void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of, CharacterLength length_of,
+              std::vector<std::string>& lines) {
+  const auto length_at = [&](std::string_view text, std::size_t i) {
+    return std::clamp<std::size_t>(length_of(text.substr(i)), 1, text.size() - i);
+  };
   if (line.empty()) {
     lines.emplace_back();
     return;
@@ -22,7 +28,7 @@ void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of,
     std::size_t end = start;
     std::size_t last_blank = std::string_view::npos;
     while (end < line.size()) {
-      const std::size_t next = end + CharacterLength(line, end);
+      const std::size_t next = end + length_at(line, end);
       if (width_of(line.substr(start, next - start)) > max_width) break;
       if (line[end] == ' ') last_blank = end;
       end = next;
@@ -41,7 +47,7 @@ void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of,
     } else {
       // A word wider than the box: broken at the edge, at least one
       // character a line so that the text always moves on.
-      if (end == start) end += CharacterLength(line, start);
+      if (end == start) end += length_at(line, start);
       lines.emplace_back(line.substr(start, end - start));
       start = end;
     }
@@ -50,7 +56,9 @@ void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of,
 
 }  // namespace
 
-std::vector<std::string> WrapText(std::string_view text, int max_width, const WidthOfText& width_of) {
+std::vector<std::string> WrapText(std::string_view text, int max_width, const WidthOfText& width_of,
+                                  CharacterLength character_length) {
+  if (character_length == nullptr) character_length = Utf8CharacterLength;
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
@@ -58,7 +66,7 @@ std::vector<std::string> WrapText(std::string_view text, int max_width, const Wi
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     if (end < text.size() && !line.empty() && line.back() == '\r') line.remove_suffix(1);
-    WrapLine(line, max_width, width_of, lines);
+    WrapLine(line, max_width, width_of, character_length, lines);
     start = end + 1;
   }
   return lines;

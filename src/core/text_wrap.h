@@ -11,14 +11,19 @@ namespace tunzo {
 // Measures a piece of text in the box's font, in pixels.
 using WidthOfText = std::function<int(std::string_view piece)>;
 
+// The number of bytes in the character that begins text (not empty); at
+// least 1. Null stands for UTF-8, where a byte that is not valid UTF-8
+// counts as one character.
+using CharacterLength = std::size_t (*)(std::string_view text);
+
 // The lines of text as a box max_width wide shows them. Each line end of
 // the text ("\n", or "\r\n") ends a line; a line wider than max_width is
 // broken at its last blank that fits, which is not shown, and a word wider
-// than the whole width is broken between two characters at the edge (UTF-8
-// sequences stay whole; a byte that is not valid UTF-8 counts as one
-// character). Every other character of text appears once, in order. A
-// character wider than max_width stands alone on its line. A text ending in
-// a line end gives no empty line after it.
-std::vector<std::string> WrapText(std::string_view text, int max_width, const WidthOfText& width_of);
+// than the whole width is broken between two characters at the edge, as
+// character_length tells them apart. Every other character of text appears
+// once, in order. A character wider than max_width stands alone on its
+// line. A text ending in a line end gives no empty line after it.
+std::vector<std::string> WrapText(std::string_view text, int max_width, const WidthOfText& width_of,
+                                  CharacterLength character_length = nullptr);
 
 }  // namespace tunzo

@@ -46,6 +46,16 @@ TEST(WrapTextTest, BreaksAtBlanksAndInsideWordsTooWideForTheBox) {
   for (const auto& c : cases) EXPECT_EQ(WrapText(c.text, c.width, Width), c.lines) << c.text;
 }
 
+// A double-byte code page: a lead byte and the byte after it are one
+// character, never parted at a break.
+TEST(WrapTextTest, DoubleByteCharactersStayWhole) {
+  const auto lead_byte_rule = [](std::string_view text) -> std::size_t {
+    return static_cast<unsigned char>(text[0]) >= 0x81 ? 2 : 1;
+  };
+  const auto bytes = [](std::string_view piece) { return static_cast<int>(piece.size()); };
+  EXPECT_EQ(WrapText("a\x82\xA0\x82\xA0", 4, bytes, lead_byte_rule), (Lines{"a\x82\xA0", "\x82\xA0"}));
+}
+
 TEST(WrapTextTest, LongTextLosesNothing) {
   // A 20,000-byte word, then words: every character but the blank at the
   // one break is kept, in order, and no line is wider than the box.

@@ -24,9 +24,10 @@ raise_site_function() {
 }
 
 # Runs Tunzo.exe /O here, expects the "Application Error" box and closes it.
-# Leaves box.txt (its text), box.info (owner, buttons) and TUNZO_EXIT.
+# Leaves box.txt (its text), box.info (owner, buttons, places), stderr.txt
+# (the program's standard error) and TUNZO_EXIT.
 run_unattended_expecting_box() {
-  wine_run "$TUNZO" /O &
+  wine_run "$TUNZO" /O 2>stderr.txt &
   local tunzo=$!
   wine_run "$HELPERS/error_box.exe" "Application Error" box.txt >box.info ||
     fail "no \"Application Error\" box appeared"
@@ -43,7 +44,7 @@ expect_unattended_report() {
   [ -n "$offset" ] || fail "report's first line: $(head -n1 box.txt | od -c | head -n3)"
   printf 'Exception %s in module Tunzo.exe at %s.\r\n%s\r\n' "$kind" "$offset" "$message" >expected.txt
   cmp -s box.txt expected.txt || fail "box text: $(od -c box.txt | head -n8)"
-  expect_eq "$(cat box.info)" $'owner=none\nbuttons=OK' "the box's owner and buttons"
+  expect_eq "$(head -n2 box.info)" $'owner=none\nbuttons=OK' "the box's owner and buttons"
   expect_eq "$TUNZO_EXIT" 1 "exit code after the box was closed"
   local site
   site=$(raise_site_function "${TUNZO%.exe}.dbg" "$offset")
@@ -168,6 +169,67 @@ case_unattended_run_reports_a_script_held_open_for_writing() {
   touch release.txt
   wait $holder
   expect_unattended_report EInOutError "I/O error 32." "OpenScriptFile"
+}
+
+# The standard error where there is one (a batch file's 2>>log): the box's
+# lines, escaped where the script put control bytes, then the line that
+# says where, all with CR LF. The box stays. The launch before the error
+# moved the current directory: the line still names the file read.
+case_unattended_report_goes_to_standard_error_too() {
+  write_script 0 "" "$(windows_path "$HELPERS")\\window_probe.exe session" 0 5 $'bad\tY'
+  run_unattended_expecting_box
+  expect_unattended_report EConvertError $'\'bad\tY\' is not a valid integer value.' "IntegerText|StrToInt"
+  printf '%s\r\n' "$(head -n1 box.txt | tr -d '\r')" "'bad\\x09Y' is not a valid integer value." \
+    "Tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)" >expected-stderr.txt
+  cmp -s stderr.txt expected-stderr.txt || fail "standard error: $(od -c stderr.txt | head -n 12)"
+}
+
+# A window station nobody can see (a task run whether or not a user is
+# logged on, a service): no box, which would wait for ever; the report goes
+# to the event log (Wine prints it on its "eventlog" channel) and to
+# standard error, and the run ends with exit code 1 at once.
+case_unattended_run_where_nobody_sees_the_desktop_logs_and_ends() {
+  local status=0
+  WINEDEBUG=-all,err+eventlog wine_run "$HELPERS/start_program.exe" default "\"$(windows_path "$TUNZO")\" /O" \
+    '__wineservice_winstation\Default' 2>stderr.txt || status=$?
+  expect_eq "$status" 1 "exit code (124: it waited)"
+  expect_logged_and_printed "File not found." "Tunzo: looked for TUNZO2.CFG in $(windows_path "$PWD"), the current directory"
+}
+
+# TUNZO_NO_BOX=1, as a scheduler sets it: the same, on a visible desktop.
+case_unattended_run_with_no_box_variable_logs_and_ends() {
+  write_script 0 "" "" 0 1 oops
+  local status=0
+  TUNZO_NO_BOX=1 WINEDEBUG=-all,err+eventlog wine_run "$TUNZO" /O 2>stderr.txt || status=$?
+  expect_eq "$status" 1 "exit code (124: it waited)"
+  expect_logged_and_printed "'oops' is not a valid integer value." \
+    "Tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)"
+  ! wine_run "$HELPERS/error_box.exe" "Application Error" box.txt 500 >/dev/null || fail "a box was shown"
+}
+
+# stderr.txt holds the event log's one error event, whose string is the
+# box's text ($1: its message line), and the printed report ($2: the line
+# that says where).
+expect_logged_and_printed() {
+  local events header
+  events=$(grep -c ':err:eventlog:' stderr.txt)
+  expect_eq "$events" 1 "error events logged: $(cat stderr.txt)"
+  header=$(grep -oE 'Exception E[A-Za-z]+ in module Tunzo\.exe at [0-9A-F]{8}\.' stderr.txt | head -n1)
+  grep -qF ":err:eventlog:ReportEventW L\"$header\\r\\n$1\\r\\n\"" stderr.txt ||
+    fail "the event's string is not the box's text: $(cat stderr.txt)"
+  printf '%s\r\n' "$header" "$1" "$2" >expected-report.txt
+  grep -v ':eventlog:' stderr.txt >printed.txt
+  cmp -s printed.txt expected-report.txt || fail "printed report: $(od -c printed.txt | head -n 12)"
+}
+
+# A 1,500-character line: the box, laid out by the system far wider than
+# the screen, is fitted into the work area, its text wrapped in a view.
+case_unattended_box_of_a_long_line_fits_the_work_area() {
+  write_script "$(head -c 1500 /dev/zero | tr '\0' '7')"
+  run_unattended_expecting_box
+  expect_eq "$(wc -c <box.txt)" 1023 "the box's text, cut after 1023 characters"
+  expect_eq "$TUNZO_EXIT" 1 "exit code after OK"
+  expect_box_within_work_area Edit
 }
 
 # The first argument chooses the mode, exactly and case-sensitively, after

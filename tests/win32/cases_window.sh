@@ -207,7 +207,7 @@ case_bad_field_gives_the_error_box_and_the_window_goes_on() {
   eventually "main_visible=1 main_enabled=0 main_zoomed=0" "window while the box is shown" eval 'probe state | head -n1'
   wine_run "$HELPERS/error_box.exe" Myclicker box.txt 10000 >box.info || fail "no error box captioned Myclicker"
   expect_eq "$(cat box.txt)" "'abc' is not a valid integer value." "box text"
-  expect_eq "$(cat box.info)" $'owner=Tunzo\nbuttons=OK' "the box's owner and buttons"
+  expect_eq "$(head -n2 box.info)" $'owner=Tunzo\nbuttons=OK' "the box's owner and buttons"
   expect_eq "$(probe text $EDIT1)" 290 "X (nudged before the error)"
   expect_eq "$(pointer_location)" "$pointer" "pointer (must not move)"
 
@@ -216,6 +216,22 @@ case_bad_field_gives_the_error_box_and_the_window_goes_on() {
   type_into_field $EDIT2 400
   click_control $BITBTN2
   eventually "$(screen_point 290 400)" "pointer after Move" pointer_location
+  close_window
+}
+
+# A field of 20,000 bytes: the box holds the whole message, fitted into the
+# work area with its text scrolling, and the window goes on.
+case_box_of_a_20000_byte_field_fits_the_work_area() {
+  start_window
+  head -c 20000 /dev/zero | tr '\0' '7' >field.txt
+  probe settext $EDIT2 field.txt || fail "the field's text was not set"
+  eventually 20000 "the field's length" eval "probe text $EDIT2 | wc -c"
+  click_control $BITBTN2
+  wine_run "$HELPERS/error_box.exe" Tunzo box.txt 20000 >box.info || fail "no error box"
+  printf "'%s' is not a valid integer value." "$(cat field.txt)" >expected.txt
+  cmp -s box.txt expected.txt || fail "box text: $(wc -c <box.txt) bytes"
+  expect_box_within_work_area Edit
+  eventually "main_visible=1 main_enabled=1 main_zoomed=0" "window after the box" eval 'probe state | head -n1'
   close_window
 }
 

@@ -3,7 +3,12 @@
 //
 // Usage: error_box CAPTION TEXT_FILE [TIMEOUT_MS=20000]
 // Writes the box's text to TEXT_FILE byte for byte, and to standard output
-// "owner=<caption of the owner window, or none>" and "buttons=<captions>".
+// "owner=<caption of the owner window, or none>" and "buttons=<captions>",
+// then the screen rectangles (left,top,right,bottom) of the box, its first
+// button and the work area: "box=...", "button=...", "work_area=...", and
+// "shown_in=<Static or Edit: the visible control showing the text>" with
+// "same_text=<1 when a text view holds the message's characters (its line
+// ends and the blanks at its breaks aside), or the box has none>".
 // Exit code 0 when a box was found and closed, 3 when none turned up.
 #include "helper_util.h"
 
@@ -13,6 +18,8 @@ struct BoxParts {
   std::string text;
   std::string buttons;
   HWND first_button = nullptr;
+  std::string shown_in = "none";  // the class of the visible control that shows the text
+  std::string edit_text;          // a text view's text, when the box has one
 };
 
 BOOL CALLBACK CollectPart(HWND child, LPARAM context) {
@@ -24,6 +31,10 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM context) {
     parts->buttons += helper::WindowText(child);
   } else if (_stricmp(kind.c_str(), "Static") == 0 && !helper::WindowText(child).empty()) {
     parts->text = helper::WindowText(child);  // the message; the icon's static has no text
+    if (::IsWindowVisible(child)) parts->shown_in = "Static";
+  } else if (_stricmp(kind.c_str(), "Edit") == 0) {
+    parts->edit_text = helper::ControlText(child);
+    if (::IsWindowVisible(child)) parts->shown_in = "Edit";
   }
   return TRUE;
 }
@@ -54,6 +65,21 @@ int main(int argc, char** argv) {
   const HWND owner = ::GetWindow(box, GW_OWNER);
   std::printf("owner=%s\nbuttons=%s\n", owner != nullptr ? helper::WindowText(owner).c_str() : "none",
               parts.buttons.c_str());
+  RECT box_rect{}, button_rect{}, work_area{};
+  ::GetWindowRect(box, &box_rect);
+  if (parts.first_button != nullptr) ::GetWindowRect(parts.first_button, &button_rect);
+  ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work_area, 0);
+  for (const auto& [name, rect] : {std::pair{"box", box_rect}, {"button", button_rect}, {"work_area", work_area}}) {
+    std::printf("%s=%ld,%ld,%ld,%ld\n", name, rect.left, rect.top, rect.right, rect.bottom);
+  }
+  // A view shows the text in lines: the same characters but the line ends
+  // and the blanks at which it broke.
+  const auto characters = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
+    return text;
+  };
+  std::printf("shown_in=%s\nsame_text=%d\n", parts.shown_in.c_str(),
+              parts.shown_in != "Edit" || characters(parts.edit_text) == characters(parts.text));
   std::fflush(stdout);
   if (parts.first_button != nullptr) ::SendMessageA(parts.first_button, BM_CLICK, 0, 0);
   return 0;

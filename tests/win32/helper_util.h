@@ -68,6 +68,18 @@ inline bool WriteWholeFile(const char* path, const std::string& data) {
   return std::fclose(file) == 0 && written;
 }
 
+// Reads path whole into data; false when it cannot.
+inline bool ReadWholeFile(const char* path, std::string& data) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.append(buffer, count);
+  const bool read = std::ferror(file) == 0;
+  std::fclose(file);
+  return read;
+}
+
 // Standard output without the C runtime's LF to CR LF translation, so that
 // the test scripts read exactly what was printed.
 inline void BinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }

@@ -91,3 +91,17 @@ wait_for_file() {
 write_script() {
   printf '%s\r\n' "$@" >TUNZO2.CFG
 }
+
+# The places of a box error_box.exe read (box.info) lie within the work area: the box, its
+# button; the text shows in a view that holds it exactly ($1: Static when
+# the box needed no fitting, Edit when it did).
+expect_box_within_work_area() {
+  local left top right bottom work_left work_top work_right work_bottom part
+  IFS=, read -r work_left work_top work_right work_bottom < <(sed -n 's/^work_area=//p' box.info)
+  for part in box button; do
+    IFS=, read -r left top right bottom < <(sed -n "s/^$part=//p" box.info)
+    [ "$left" -ge "$work_left" ] && [ "$top" -ge "$work_top" ] && [ "$right" -le "$work_right" ] &&
+      [ "$bottom" -le "$work_bottom" ] || fail "the $part lies outside the work area: $(cat box.info)"
+  done
+  expect_eq "$(grep -E '^(shown_in|same_text)=' box.info)" "shown_in=$1"$'\nsame_text=1' "the view of the text"
+}

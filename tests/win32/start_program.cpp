@@ -1,10 +1,12 @@
 // Starts a program with an exact command line and a show request, as
 // Explorer or a shortcut would, and waits for it to end.
 //
-// Usage: start_program SHOW "COMMAND LINE"
+// Usage: start_program SHOW "COMMAND LINE" [DESKTOP]
 // SHOW is the STARTUPINFO show request: default (none given), normal,
-// maximized or minnoactive. Exit code: the program's, or 250 when it could
-// not be started.
+// maximized or minnoactive. DESKTOP, when given, is the window station and
+// desktop the program starts in ("__wineservice_winstation\\Default" is one
+// nobody can see). Exit code: the program's, or 250 when it could not be
+// started.
 #include "helper_util.h"
 
 int main(int argc, char** argv) {
@@ -18,6 +20,8 @@ int main(int argc, char** argv) {
                           : show == "minnoactive" ? SW_SHOWMINNOACTIVE
                                                   : SW_SHOWNORMAL;
   }
+  std::string desktop = argc > 3 ? argv[3] : "";
+  if (!desktop.empty()) startup.lpDesktop = desktop.data();
   std::string command_line = argv[2];
   PROCESS_INFORMATION process{};
   if (!::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,

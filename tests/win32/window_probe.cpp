@@ -11,6 +11,8 @@
 //   focus      (visible) the tab index of the control that has the focus,
 //              or "none"
 //   text N     (visible) the text of the control of tab index N
+//   settext N FILE  (visible) sets the text of the control of tab index N
+//              to FILE's content, as a paste would
 //   state      the window's and its owner's state: main_visible=,
 //              main_enabled=, main_zoomed=, main_caption=, foreground=<main,
 //              or the foreground window's class>, owner=<caption>,
@@ -148,6 +150,13 @@ int main(int argc, char** argv) {
     const std::size_t index = std::strtoul(argv[2], nullptr, 10);
     if (index >= controls.size()) return 4;
     std::fputs(helper::ControlText(controls[index]).c_str(), stdout);
+  } else if (command == "settext" && argc > 3) {
+    const std::vector<HWND> controls = ControlsInTabOrder(window);
+    const std::size_t index = std::strtoul(argv[2], nullptr, 10);
+    if (index >= controls.size()) return 4;
+    std::string text;
+    if (!helper::ReadWholeFile(argv[3], text)) return 2;
+    ::SendMessageA(controls[index], WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
   } else if (command == "state") {
     PrintState(window);
   } else if (command == "restore") {

@@ -29,6 +29,23 @@ FolderRules DesktopWin32::LaunchFolderRules() const { return {"\\:", &IsLeadByte
 
 void DesktopWin32::SetCurrentDirectory(const std::string& folder) { ::SetCurrentDirectoryA(folder.c_str()); }
 
+std::string DesktopWin32::CurrentDirectory() const {
+  // A buffer too small gets the size needed (with the terminating byte).
+  std::string path;
+  DWORD size = MAX_PATH;
+  while (true) {
+    path.resize(size);
+    const DWORD length = ::GetCurrentDirectoryA(size, path.data());
+    if (length == 0) return {};
+    if (length < size) {
+      path.resize(length);
+      return path;
+    }
+    size = length;
+  }
+}
+
+
 std::optional<StartFailure> DesktopWin32::StartProgram(const std::string& command_line) {
   const UINT result = ::WinExec(command_line.c_str(), SW_SHOWNORMAL);
   if (result > 31) return std::nullopt;

@@ -19,6 +19,7 @@ class DesktopWin32 : public Desktop {
   // characters of the system's code page.
   FolderRules LaunchFolderRules() const override;
   void SetCurrentDirectory(const std::string& folder) override;
+  std::string CurrentDirectory() const override;
   // WinExec; a result below 32 is a failure, named in words.
   std::optional<StartFailure> StartProgram(const std::string& command_line) override;
   // To standard error where the process has one (a console, a redirection

@@ -30,6 +30,8 @@ class UniqueHandle {
   ~UniqueHandle() { Reset(); }
 
   Handle Get() const { return handle_; }
+  // Gives the handle up to a new owner (a window's parent, say).
+  Handle Release() { return std::exchange(handle_, Traits::Invalid()); }
   explicit operator bool() const { return handle_ != Traits::Invalid(); }
   void Reset() {
     if (handle_ != Traits::Invalid()) Traits::Close(std::exchange(handle_, Traits::Invalid()));
@@ -62,10 +64,24 @@ struct FontTraits {
   static void Close(Handle font) { ::DeleteObject(font); }
 };
 
+struct EventSourceTraits {
+  using Handle = HANDLE;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle source) { ::DeregisterEventSource(source); }
+};
+
+struct HookTraits {
+  using Handle = HHOOK;
+  static Handle Invalid() { return nullptr; }
+  static void Close(Handle hook) { ::UnhookWindowsHookEx(hook); }
+};
+
 using UniqueFile = UniqueHandle<FileTraits>;
 using UniqueKernelObject = UniqueHandle<KernelObjectTraits>;
 using UniqueWindow = UniqueHandle<WindowTraits>;
 using UniqueFont = UniqueHandle<FontTraits>;
+using UniqueEventSource = UniqueHandle<EventSourceTraits>;
+using UniqueHook = UniqueHandle<HookTraits>;
 
 // The screen's device context, for measuring; released when it goes.
 class ScreenDC {

@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "app/run_modes.h"
+#include "app/unattended_report.h"
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/shell_win32.h"
+#include "platform/win32/window_station_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  tunzo::win32::ShellWin32 shell(instance);
+  // Whether anyone could see a box is found out once, here.
+  tunzo::win32::ShellWin32 shell(instance, tunzo::win32::WindowStationVisible());
   try {
     tunzo::win32::DesktopWin32 desktop;
     std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
@@ -21,7 +24,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):
     // the run modes report their own errors.
-    shell.ShowUnattendedErrorBox(error.what());
+    tunzo::ReportUnattendedError(shell, error.what(), "");
     return 1;
   }
 }

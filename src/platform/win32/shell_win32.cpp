@@ -1,7 +1,10 @@
 #include "platform/win32/shell_win32.h"
 
 #include "core/reports.h"
+#include "platform/win32/event_log_win32.h"
 #include "platform/win32/form_window_win32.h"
+#include "platform/win32/message_box_win32.h"
+#include "platform/win32/standard_error_win32.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -30,11 +33,33 @@ void ShellWin32::RunEventLoop(FormWindow& window, const std::string& title, cons
 }
 
 void ShellWin32::ShowUnattendedErrorBox(const std::string& text) {
-  ::MessageBoxA(nullptr, text.c_str(), "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+  MessageBoxWithinWorkArea(nullptr, text, "Application Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ShellWin32::LogUnattendedReport(const std::string& text) { ReportErrorEvent(text); }
+
+void ShellWin32::WriteStandardError(std::string_view text) { win32::WriteStandardError(text); }
+
+std::optional<std::string> ShellWin32::EnvironmentVariable(const char* name) const {
+  // The first call tells the size (with the terminating byte); the value
+  // may change between the calls, so it is asked again until it fits.
+  std::string value;
+  DWORD size = ::GetEnvironmentVariableA(name, nullptr, 0);
+  while (size != 0) {
+    value.resize(size);
+    const DWORD length = ::GetEnvironmentVariableA(name, value.data(), size);
+    if (length < size) {
+      value.resize(length);
+      return value;
+    }
+    size = length;
+  }
+  if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+  return std::string();
 }
 
 void ShellWin32::ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) {
-  ::MessageBoxA(AsWin32(window).Handle(), text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxWithinWorkArea(AsWin32(window).Handle(), text, title.c_str(), MB_OK | MB_ICONERROR);
 }
 
 std::string ShellWin32::ProgramFileName() const {

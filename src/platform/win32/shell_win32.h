@@ -10,12 +10,21 @@ namespace tunzo::win32 {
 
 class ShellWin32 : public Shell {
  public:
-  explicit ShellWin32(HINSTANCE instance) : instance_(instance) {}
+  // desktop_visible: whether the process's window station is visible, as
+  // found out at start.
+  ShellWin32(HINSTANCE instance, bool desktop_visible) : instance_(instance), desktop_visible_(desktop_visible) {}
 
   std::unique_ptr<FormWindow> CreateMainWindow(const FormLayout& layout) override;
   void RunEventLoop(FormWindow& window, const std::string& title, const ClickHandler& on_click) override;
   // Task-modal, without an owner, captioned "Application Error".
   void ShowUnattendedErrorBox(const std::string& text) override;
+  bool DesktopVisible() const override { return desktop_visible_; }
+  // The Application log, source "Tunzo", an error event of ID 1.
+  void LogUnattendedReport(const std::string& text) override;
+  void WriteStandardError(std::string_view text) override;
+  // Windows' own line end, as its text files and consoles expect.
+  std::string_view PrintedLineEnd() const override { return "\r\n"; }
+  std::optional<std::string> EnvironmentVariable(const char* name) const override;
   // Modal to the main window, captioned with the application's title.
   void ShowInteractiveErrorBox(FormWindow& window, const std::string& title, const std::string& text) override;
   // From GetModuleFileNameA: "Tunzo.exe".
@@ -28,6 +37,7 @@ class ShellWin32 : public Shell {
 
  private:
   HINSTANCE instance_;
+  bool desktop_visible_;
 };
 
 }  // namespace tunzo::win32
