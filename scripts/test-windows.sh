@@ -47,7 +47,7 @@ check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
   file "$exe" | grep -q "$type" || { echo "not a $type: $(file "$exe")"; return 1; }
   imports=$($triplet-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
   echo "imports: $(echo $imports)"
-  unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt)\.dll$')
+  unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt)\.dll$')
   [ -z "$unexpected" ] || { echo "imports beyond Windows' own DLLs: $unexpected"; return 1; }
   resources=$($triplet-windres -i "$exe" -O rc)
   local expected
