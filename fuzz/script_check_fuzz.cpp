@@ -126,6 +126,7 @@ class WorldDesktop : public Desktop {
   void SetCurrentDirectory(const std::string& folder) override {
     if (const auto entered = world_.Enter(directory_, folder)) directory_ = *entered;
   }
+  std::string CurrentDirectory() const override { return directory_; }
   std::optional<StartFailure> StartProgram(const std::string& command_line) override {
     return world_.Start(directory_, command_line).value_or(std::nullopt);
   }
