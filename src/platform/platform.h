@@ -41,7 +41,8 @@ class Desktop {
   // Starts a command line, showing its window normally; a failure is
   // ignored. The program is not waited for and no handle to it is kept.
   virtual void StartProgram(const std::string& command_line) = 0;
-  // Blocks for the whole delay (milliseconds, never negative).
+  // Blocks for the whole delay (milliseconds, never negative), counted from
+  // the call: whatever the platform must do first is part of the delay.
   virtual void Sleep(std::int32_t milliseconds) = 0;
 
   // Opens a file (name relative to the current directory) for reading,

@@ -33,7 +33,9 @@ class DesktopX11 : public Desktop {
   // Splits the line into arguments (blanks, double quotes grouping) and
   // starts it without a shell, in a session of its own.
   void StartProgram(const std::string& command_line) override;
-  // The whole delay, also when signals (a started program ending) interrupt it.
+  // The whole delay, also when signals (a started program ending) interrupt
+  // it, counted from the call: the round trip that confirms earlier clicks
+  // is part of it, and the timer slack is at its least while it lasts.
   void Sleep(std::int32_t milliseconds) override;
 
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
