@@ -14,19 +14,25 @@ the same run on the same Xvfb.
            process's own CPU time (perf stat, where installed), for tunzo,
            the minimal program and xdotool
 
---before BUILD adds the tunzo of another build (such as the commit before a
-change) to the floor, speed and loader figures.
-  waits    overshoot of 1, 10 and 100 ms delays between clicks: median and
-           99th percentile, from the click recorder's timestamps (the time
-           from one click's release to the next click's press, less the
-           delay); the peer is xdotool's own sleep between its clicks
+  waits    overshoot of 1, 10, 100 and 1000 ms delays between clicks: median
+           and 90th percentile, from the click recorder's timestamps (the
+           time from one click's release to the next click's press, less the
+           delay); the peer is the machine's own limit, bench/e2e/bare_wait
+           (the same moves and clicks around a bare absolute clock_nanosleep),
+           with the timer slack it was given and with the least; the --before
+           build's tunzo joins them
   startup  start of the process to its first pointer move, seen as the X
            server's first motion event (bench/e2e/first_move)
   memory   peak resident memory of the unattended run, and of a run whose
            first line is 200 MB long (peer: wc -l streaming the same file),
            by /usr/bin/time
 
-Results go to stdout as table rows and to <build>/bench-results/<figure>.json.
+--before BUILD adds the tunzo of another build (such as the commit before a
+change) to the floor, speed, loader, waits and memory figures.
+
+Results go to stdout as table rows, each with the machine's load average (1
+minute) when the figure began and ended, and to
+<build>/bench-results/<figure>.json.
 Run through bench/run.sh, which builds the binaries first.
 """
 import argparse
@@ -106,6 +112,7 @@ class Bench:
         self.recorder = self.build / "tests/e2e/click_recorder"
         self.first_move = self.build / "bench/e2e/first_move"
         self.minimal_run = self.build / "bench/e2e/minimal_run"
+        self.bare_wait = self.build / "bench/e2e/bare_wait"
         # The tunzo of the --before build, or None.
         self.before_tunzo = Path(before).resolve() / "src/platform/x11/tunzo" if before else None
         self.results = self.build / "bench-results"
@@ -255,23 +262,41 @@ class Bench:
         return [downs[k + 1] - ups[k] - delay_ms * 1000 for k in range(3)]
 
     def waits(self, runs):
+        # The samples of one run (three waits) of each program alternate, so
+        # that the machine's other load weighs on all of them alike; the
+        # 1000 ms delay takes a third of the runs (at least 10).
         data = {"runs": runs, "samples_per_run": 3, "delays": {}}
-        for delay in (1, 10, 100):
+        for delay in (1, 10, 100, 1000):
             self.write_script(script_text(delay))
-            ours, peers = [], []
-            for _ in range(runs):
-                ours += self.overshoots_us(self.record_clicks([str(self.tunzo), "/O"]), delay)
-                peers += self.overshoots_us(self.record_clicks(xdotool_clicks(sleep_ms=delay)), delay)
+            bare = [str(self.bare_wait), str(delay)]
+            points = [str(v) for point in screen_points() for v in point]
+            programs = [("tunzo", [str(self.tunzo), "/O"])]
+            if self.before_tunzo is not None:
+                programs.append(("tunzo before", [str(self.before_tunzo), "/O"]))
+            programs += [("bare sleep", bare + ["0"] + points), ("bare sleep, least slack", bare + ["1"] + points)]
+            samples = {name: [] for name, _ in programs}
+            load = os.getloadavg()[0]
+            for _ in range(runs if delay < 1000 else max(10, runs // 3)):
+                for name, command in programs:
+                    samples[name] += self.overshoots_us(self.record_clicks(command), delay)
             figures = {}
-            for name, samples in (("tunzo", ours), ("xdotool", peers)):
-                figures[name] = {"median_ms": statistics.median(samples) / 1000,
-                                 "p99_ms": percentile(samples, 0.99) / 1000,
-                                 "min_ms": min(samples) / 1000}
+            for name, values in samples.items():
+                figures[name] = {"median_ms": statistics.median(values) / 1000,
+                                 "p90_ms": percentile(values, 0.90) / 1000,
+                                 "p99_ms": percentile(values, 0.99) / 1000,
+                                 "min_ms": min(values) / 1000, "samples": len(values)}
+            figures["load"] = [load, os.getloadavg()[0]]
             data["delays"][str(delay)] = figures
-            t, x = figures["tunzo"], figures["xdotool"]
-            row(f"Wait overshoot, {delay} ms delay ({len(ours)} samples): median / p99",
-                f"{t['median_ms']:.3f} / {t['p99_ms']:.3f} ms",
-                f"xdotool sleep: {x['median_ms']:.3f} / {x['p99_ms']:.3f} ms")
+
+            def cell(name):
+                f = figures[name]
+                return f"{f['median_ms']:.3f} / {f['p90_ms']:.3f} ms"
+            tunzo, bare_default = figures["tunzo"], figures["bare sleep"]
+            before = f"; tunzo before: {cell('tunzo before')}" if "tunzo before" in figures else ""
+            row(f"Wait overshoot, {delay} ms delay ({tunzo['samples']} samples): median / p90", cell("tunzo"),
+                f"bare absolute sleep: {cell('bare sleep')}, with the least slack: "
+                f"{cell('bare sleep, least slack')} (tunzo - bare: "
+                f"{tunzo['median_ms'] - bare_default['median_ms']:+.3f} ms){before}", figures["load"])
         self.save("waits", data)
 
     # --- startup -------------------------------------------------------------
@@ -304,8 +329,12 @@ class Bench:
         self.write_script(script_text(0, launch="true"))
         ours, _ = self.peak_kb([str(self.tunzo), "/O"], runs)
         peer, _ = self.peak_kb(xdotool_clicks(), runs)
+        before, before_kb = "", None
+        if self.before_tunzo is not None:
+            before_kb, _ = self.peak_kb([str(self.before_tunzo), "/O"], runs)
+            before = f"; tunzo before: {before_kb / 1024:.1f} MiB"
         row("Peak resident memory, unattended run (median)", f"{ours / 1024:.1f} MiB",
-            f"xdotool: {peer / 1024:.1f} MiB")
+            f"xdotool: {peer / 1024:.1f} MiB{before}")
 
         # A first line of 200 MB: blanks, then 0; the run then goes on as usual.
         huge = 200 * 1000 * 1000
@@ -318,7 +347,7 @@ class Bench:
         row("Peak resident memory, 200 MB first line (median)",
             f"{huge_ours / 1024:.1f} MiB in {huge_seconds:.2f} s",
             f"wc -l on the same file: {huge_peer / 1024:.1f} MiB in {peer_seconds:.2f} s")
-        self.save("memory", {"runs": runs, "tunzo_peak_kb": ours, "xdotool_peak_kb": peer,
+        self.save("memory", {"runs": runs, "tunzo_peak_kb": ours, "xdotool_peak_kb": peer, "before_peak_kb": before_kb,
                              "huge_line_bytes": huge, "huge_line_tunzo_peak_kb": huge_ours,
                              "huge_line_tunzo_seconds": huge_seconds, "huge_line_wc_peak_kb": huge_peer,
                              "huge_line_wc_seconds": peer_seconds})
@@ -331,8 +360,15 @@ def machine():
     return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Debian {debian}, Xvfb"
 
 
-def row(figure, ours, peer):
-    print(f"| {figure} | {ours} | {peer} |", flush=True)
+# The 1-minute load average when the current figure began.
+figure_began_load = 0.0
+
+
+def row(figure, ours, peer, load=None):
+    """One table row; load: the load averages when the measurement began
+    and ended (by default, since the figure began)."""
+    began, ended = load or (figure_began_load, os.getloadavg()[0])
+    print(f"| {figure} | {ours} | {peer} | {began:.1f} to {ended:.1f} |", flush=True)
 
 
 def main():
@@ -347,9 +383,11 @@ def main():
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
-    print("| Figure | tunzo | Peer, same run |")
-    print("|---|---|---|")
+    print("| Figure | tunzo | Peer, same run | Load average |")
+    print("|---|---|---|---|")
+    global figure_began_load
     for figure in args.figures:
+        figure_began_load = os.getloadavg()[0]
         with Xvfb():
             getattr(bench, figure)(args.runs or default_runs[figure])
 
