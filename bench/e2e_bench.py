@@ -26,6 +26,12 @@ the same run on the same Xvfb.
   memory   peak resident memory of the unattended run, and of a run whose
            first line is 200 MB long (peer: wc -l streaming the same file),
            by /usr/bin/time
+  check    the script checker, tunzo-check (plan as text and as JSON): time
+           and peak memory on the floor's typical script beside an
+           unattended run of it, and on two monstrous scripts beside the run
+           and wc -l: launch lines of 8 MiB (one long argument, and four
+           million short ones), and 13 integer lines of 16 MiB each (blanks,
+           then the number)
 
 --before BUILD adds the tunzo of another build (such as the commit before a
 change) to the floor, speed, loader, waits and memory figures.
@@ -109,6 +115,7 @@ class Bench:
     def __init__(self, build, before=None):
         self.build = Path(build).resolve()
         self.tunzo = self.build / "src/platform/x11/tunzo"
+        self.checker = self.build / "src/platform/x11/tunzo-check"
         self.recorder = self.build / "tests/e2e/click_recorder"
         self.first_move = self.build / "bench/e2e/first_move"
         self.minimal_run = self.build / "bench/e2e/minimal_run"
@@ -352,6 +359,63 @@ class Bench:
                              "huge_line_tunzo_seconds": huge_seconds, "huge_line_wc_peak_kb": huge_peer,
                              "huge_line_wc_seconds": peer_seconds})
 
+    # --- check --------------------------------------------------------------
+    def check_figures(self, name, runs, peers):
+        """Median time and peak memory of the checker (text, JSON) and of
+        the peers on the script in the work folder, each run alternately;
+        one table row."""
+        commands = [("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"])] + peers
+        samples = {label: [] for label, _ in commands}
+        for _ in range(runs):
+            for label, command in commands:
+                samples[label].append(self.peak_kb(command, 1))
+        figures = {label: {"median_ms": statistics.median(s for _, s in values) * 1000,
+                           "peak_kb": statistics.median(kb for kb, _ in values)} for label, values in samples.items()}
+
+        def cell(label):
+            return f"{figures[label]['median_ms']:.0f} ms, {figures[label]['peak_kb'] / 1024:.1f} MiB"
+        row(f"Script checker, {name} (median of {runs}): time, peak memory",
+            f"text: {cell('tunzo-check')}; JSON: {cell('tunzo-check --json')}",
+            "; ".join(f"{label}: {cell(label)}" for label, _ in peers))
+        return figures
+
+    def check(self, runs):
+        # /usr/bin/time gives centiseconds: the typical script's times are
+        # the floor's (hyperfine) instead.
+        self.write_script(script_text(0, launch="true"))
+        check_ms, json_ms, run_ms = self.hyperfine_medians(runs, [
+            ("tunzo-check", str(self.checker)), ("tunzo-check --json", f"{self.checker} --json"),
+            ("tunzo /O", f"{self.tunzo} /O")])
+        memory = {label: self.peak_kb(command, 10)[0] for label, command in (
+            ("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"]),
+            ("tunzo /O", [str(self.tunzo), "/O"]))}
+        data = {"typical": {"runs": runs, "check_median_ms": check_ms, "json_median_ms": json_ms,
+                            "run_median_ms": run_ms, "peak_kb": memory}}
+        row(f"Script checker, typical script (median of {runs}; memory of 10): time, peak memory",
+            f"text: {check_ms:.2f} ms, {memory['tunzo-check'] / 1024:.1f} MiB; "
+            f"JSON: {json_ms:.2f} ms, {memory['tunzo-check --json'] / 1024:.1f} MiB",
+            f"unattended run of the same script: {run_ms:.2f} ms, {memory['tunzo /O'] / 1024:.1f} MiB")
+
+        big_runs = max(3, runs // 20)
+        run_and_wc = [("tunzo /O", [str(self.tunzo), "/O"]), ("wc -l", ["wc", "-l", "TUNZO2.CFG"])]
+        mib = 1 << 20
+        # Launch lines at the longest a run holds: one argument of 8 MiB
+        # (line 3), four million one-letter arguments (line 11).
+        lines = script_text(0).split("\r\n")
+        lines[2] = "true " + "x" * (8 * mib - 5)
+        lines[10] = "true" + " x" * ((8 * mib - 4) // 2)
+        (self.work / "TUNZO2.CFG").write_text("\r\n".join(lines))
+        data["launch_lines_8_mib"] = self.check_figures("two launch lines of 8 MiB", big_runs, run_and_wc)
+        # Every delay, X and Y line: 16 MiB of blanks, then its number.
+        lines = script_text(0).split("\r\n")
+        for index in range(17):
+            if index not in (1, 2, 10):
+                lines[index] = " " * (16 * mib) + lines[index]
+        (self.work / "TUNZO2.CFG").write_text("\r\n".join(lines))
+        data["integer_lines_16_mib"] = self.check_figures("13 integer lines of 16 MiB", big_runs, run_and_wc)
+        (self.work / "TUNZO2.CFG").unlink()
+        self.save("check", {"runs": runs, **data})
+
 
 def machine():
     model = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
@@ -373,13 +437,14 @@ def row(figure, ours, peer, load=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory"]
+    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory", "check"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
-    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20}
+    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20,
+                    "check": 100}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
