@@ -5,10 +5,10 @@ the same run on the same Xvfb.
   floor    one unattended run (all delays 0, two launches of `true`, four
            moves and clicks) against bench/e2e/minimal_run, the least an
            Xlib + XTest program does for the same work: medians and their
-           ratio (hyperfine)
+           ratio (the programs take turns, run after run)
   speed    the same four moves and clicks without launches against one
            chained xdotool invocation doing them: medians and their ratio
-           (hyperfine)
+           (the programs take turns)
   loader   the dynamic loader's work at start-up: shared objects loaded,
            relocations and the loader's own time (LD_DEBUG), and the
            process's own CPU time (perf stat, where installed), for tunzo,
@@ -34,7 +34,8 @@ the same run on the same Xvfb.
            then the number)
 
 --before BUILD adds the tunzo of another build (such as the commit before a
-change) to the floor, speed, loader, waits and memory figures.
+change) to the floor, speed, loader, waits and memory figures (and that
+build's minimal program to the floor).
 
 Results go to stdout as table rows, each with the machine's load average (1
 minute) when the figure began and ended, and to
@@ -120,8 +121,9 @@ class Bench:
         self.first_move = self.build / "bench/e2e/first_move"
         self.minimal_run = self.build / "bench/e2e/minimal_run"
         self.bare_wait = self.build / "bench/e2e/bare_wait"
-        # The tunzo of the --before build, or None.
-        self.before_tunzo = Path(before).resolve() / "src/platform/x11/tunzo" if before else None
+        # The --before build and its tunzo, or None.
+        self.before_build = Path(before).resolve() if before else None
+        self.before_tunzo = self.before_build / "src/platform/x11/tunzo" if before else None
         self.results = self.build / "bench-results"
         self.results.mkdir(exist_ok=True)
         self.work = Path(tempfile.mkdtemp(prefix="tunzo-bench."))
@@ -133,25 +135,50 @@ class Bench:
         data["machine"] = machine()
         (self.results / f"{figure}.json").write_text(json.dumps(data, indent=2))
 
-    def hyperfine_medians(self, runs, commands):
-        """Median milliseconds of each (name, command line), run alternately
-        by one hyperfine invocation in the work folder."""
-        export = self.work / "hyperfine.json"
-        arguments = ["hyperfine", "-N", "--warmup", "20", "--runs", str(runs), "--export-json", str(export)]
-        for name, command in commands:
-            arguments += ["--command-name", name, command]
-        subprocess.run(arguments, cwd=self.work, check=True, stdout=subprocess.DEVNULL)
-        return [statistics.median(r["times"]) * 1000 for r in json.loads(export.read_text())["results"]]
+    def interleaved_medians(self, runs, commands, warmup=20):
+        """Median milliseconds of each (name, argv), run in the work folder
+        with standard output discarded, in rounds: each round runs every
+        command once, the order turning by one from round to round, so that
+        a load that comes and goes weighs on all of them alike (hyperfine
+        would run all of one command's runs, then the next command's). The
+        time is from the spawn to the end of the wait for the process; each
+        run must succeed. The CPU time (user and system) of each run, less
+        swayed by the load, is kept in self.cpu_medians_ms in the same order."""
+        times = [[] for _ in commands]
+        cpu = [[] for _ in commands]
+        discard = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)]
+        here = os.getcwd()
+        os.chdir(self.work)
+        try:
+            for round_number in range(warmup + runs):
+                for turn in range(len(commands)):
+                    index = (turn + round_number) % len(commands)
+                    argv = commands[index][1]
+                    start = time.perf_counter_ns()
+                    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=discard)
+                    _, status, usage = os.wait4(pid, 0)
+                    elapsed_ms = (time.perf_counter_ns() - start) / 1e6
+                    if os.waitstatus_to_exitcode(status) != 0:
+                        raise RuntimeError(f"{commands[index][0]} failed (wait status {status})")
+                    if round_number >= warmup:
+                        times[index].append(elapsed_ms)
+                        cpu[index].append((usage.ru_utime + usage.ru_stime) * 1000)
+        finally:
+            os.chdir(here)
+        self.cpu_medians_ms = [statistics.median(c) for c in cpu]
+        return [statistics.median(t) for t in times]
 
-    def minimal_command(self):
-        """The minimal program's arguments: the four screen points."""
-        return [str(self.minimal_run)] + [str(v) for point in screen_points() for v in point]
+    def minimal_command(self, build=None):
+        """The minimal program's arguments (of this build, or of another):
+        the four screen points."""
+        program = Path(build) / "bench/e2e/minimal_run" if build else self.minimal_run
+        return [str(program)] + [str(v) for point in screen_points() for v in point]
 
     def before_commands(self):
         """The tunzo of the --before build, run beside the others."""
         if self.before_tunzo is None:
             return []
-        return [("tunzo /O before", f"{self.before_tunzo} /O")]
+        return [("tunzo /O before", [str(self.before_tunzo), "/O"])]
 
     def before_note(self, data, key, before_ms, peer_ms):
         data["before_median_ms"] = before_ms
@@ -161,29 +188,38 @@ class Bench:
     # --- floor ---------------------------------------------------------------
     def floor(self, runs):
         self.write_script(script_text(0, launch="true"))
-        minimal = " ".join(self.minimal_command())
-        tunzo_ms, minimal_ms, *before = self.hyperfine_medians(
-            runs, [("tunzo /O", f"{self.tunzo} /O"), ("minimal Xlib + XTest", minimal)] + self.before_commands())
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]), ("minimal Xlib + XTest", self.minimal_command())]
+        commands += self.before_commands()
+        if self.before_build is not None:
+            commands.append(("minimal, before", self.minimal_command(self.before_build)))
+        tunzo_ms, minimal_ms, *before = self.interleaved_medians(runs, commands)
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "minimal_median_ms": minimal_ms,
                 "tunzo_over_minimal": tunzo_ms / minimal_ms}
-        note = self.before_note(data, "over_minimal", before[0], minimal_ms) if before else ""
+        note = ""
+        if before:
+            note = self.before_note(data, "over_minimal", before[0], minimal_ms)
+            data["before_minimal_median_ms"] = before[1]
+            note += f"; the --before build's minimal program: {before[1]:.2f} ms"
+        data["cpu_median_ms"] = dict(zip((name for name, _ in commands), self.cpu_medians_ms))
+        note += "; CPU time (user + system, median): " + ", ".join(
+            f"{name} {ms:.2f} ms" for name, ms in data["cpu_median_ms"].items())
         self.save("floor", data)
-        row("Unattended run, delays 0, 2 launches of true, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+        row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
             f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}")
 
     # --- speed ---------------------------------------------------------------
     def speed(self, runs):
         self.write_script(script_text(0))
-        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.hyperfine_medians(runs, [
-            ("tunzo /O", f"{self.tunzo} /O"),
-            ("xdotool --delay 0", " ".join(xdotool_clicks())),
-            ("xdotool as it comes", " ".join(xdotool_clicks(own_delay=True)))] + self.before_commands())
+        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.interleaved_medians(runs, [
+            ("tunzo /O", [str(self.tunzo), "/O"]),
+            ("xdotool --delay 0", xdotool_clicks()),
+            ("xdotool as it comes", xdotool_clicks(own_delay=True))] + self.before_commands())
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
                 "tunzo_over_xdotool": tunzo_ms / xdotool_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
         note = self.before_note(data, "over_xdotool", before[0], xdotool_ms) if before else ""
         self.save("speed", data)
-        row("Unattended run, delays 0, no launches, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+        row(f"Unattended run, delays 0, no launches, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
             f"(tunzo/xdotool = **{tunzo_ms / xdotool_ms:.2f}**); with its default click delay: "
             f"{xdotool_default_ms:.1f} ms{note}")
@@ -298,12 +334,14 @@ class Bench:
             def cell(name):
                 f = figures[name]
                 return f"{f['median_ms']:.3f} / {f['p90_ms']:.3f} ms"
-            tunzo, bare_default = figures["tunzo"], figures["bare sleep"]
+            tunzo = figures["tunzo"]
+            gap = {name: tunzo["median_ms"] - figures[name]["median_ms"]
+                   for name in ("bare sleep", "bare sleep, least slack")}
             before = f"; tunzo before: {cell('tunzo before')}" if "tunzo before" in figures else ""
             row(f"Wait overshoot, {delay} ms delay ({tunzo['samples']} samples): median / p90", cell("tunzo"),
                 f"bare absolute sleep: {cell('bare sleep')}, with the least slack: "
-                f"{cell('bare sleep, least slack')} (tunzo - bare: "
-                f"{tunzo['median_ms'] - bare_default['median_ms']:+.3f} ms){before}", figures["load"])
+                f"{cell('bare sleep, least slack')} (tunzo's median less theirs: "
+                f"{gap['bare sleep']:+.3f} and {gap['bare sleep, least slack']:+.3f} ms){before}", figures["load"])
         self.save("waits", data)
 
     # --- startup -------------------------------------------------------------
@@ -381,11 +419,11 @@ class Bench:
 
     def check(self, runs):
         # /usr/bin/time gives centiseconds: the typical script's times are
-        # the floor's (hyperfine) instead.
+        # taken as the floor's are instead.
         self.write_script(script_text(0, launch="true"))
-        check_ms, json_ms, run_ms = self.hyperfine_medians(runs, [
-            ("tunzo-check", str(self.checker)), ("tunzo-check --json", f"{self.checker} --json"),
-            ("tunzo /O", f"{self.tunzo} /O")])
+        check_ms, json_ms, run_ms = self.interleaved_medians(runs, [
+            ("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"]),
+            ("tunzo /O", [str(self.tunzo), "/O"])])
         memory = {label: self.peak_kb(command, 10)[0] for label, command in (
             ("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"]),
             ("tunzo /O", [str(self.tunzo), "/O"]))}

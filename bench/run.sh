@@ -2,8 +2,8 @@
 # Regenerates the figures of docs/PERFORMANCE.md on this machine.
 #
 #   bench/run.sh core       the parser and the line reader (Google Benchmark)
-#   bench/run.sh floor      unattended run against a minimal Xlib + XTest program (hyperfine)
-#   bench/run.sh speed      unattended run without launches against chained xdotool (hyperfine)
+#   bench/run.sh floor      unattended run against a minimal Xlib + XTest program
+#   bench/run.sh speed      unattended run without launches against chained xdotool
 #   bench/run.sh loader     shared objects, relocations and loader time at start-up
 #   bench/run.sh waits      overshoot of 1, 10, 100 and 1000 ms delays beside a bare absolute sleep
 #   bench/run.sh startup    start to first pointer move
