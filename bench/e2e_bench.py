@@ -10,9 +10,10 @@ the same run on the same Xvfb.
            chained xdotool invocation doing them: medians and their ratio
            (the programs take turns)
   loader   the dynamic loader's work at start-up: shared objects loaded,
-           relocations and the loader's own time (LD_DEBUG), and the
-           process's own CPU time (perf stat, where installed), for tunzo,
-           the minimal program and xdotool
+           relocations and the loader's own time (LD_DEBUG), the process's
+           own CPU time (perf stat, where installed) and the instructions it
+           executes in all (callgrind, where valgrind is installed), for
+           tunzo, the minimal program and xdotool
 
   waits    overshoot of 1, 10, 100 and 1000 ms delays between clicks: median
            and 90th percentile, from the click recorder's timestamps (the
@@ -185,6 +186,14 @@ class Bench:
         data[f"before_{key}"] = before_ms / peer_ms
         return f"; the --before build: {before_ms:.2f} ms, ratio {before_ms / peer_ms:.2f}"
 
+    def cpu_note(self, data, commands):
+        """The CPU time of the last interleaved run, into data and as text.
+        A process's CPU time includes that of the children it waited for
+        (tunzo collects the programs it starts; the minimal program does not)."""
+        data["cpu_median_ms"] = dict(zip((name for name, _ in commands), self.cpu_medians_ms))
+        return "; CPU time (user + system, median): " + ", ".join(
+            f"{name} {ms:.2f} ms" for name, ms in data["cpu_median_ms"].items())
+
     # --- floor ---------------------------------------------------------------
     def floor(self, runs):
         self.write_script(script_text(0, launch="true"))
@@ -200,9 +209,7 @@ class Bench:
             note = self.before_note(data, "over_minimal", before[0], minimal_ms)
             data["before_minimal_median_ms"] = before[1]
             note += f"; the --before build's minimal program: {before[1]:.2f} ms"
-        data["cpu_median_ms"] = dict(zip((name for name, _ in commands), self.cpu_medians_ms))
-        note += "; CPU time (user + system, median): " + ", ".join(
-            f"{name} {ms:.2f} ms" for name, ms in data["cpu_median_ms"].items())
+        note += self.cpu_note(data, commands)
         self.save("floor", data)
         row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
@@ -211,13 +218,13 @@ class Bench:
     # --- speed ---------------------------------------------------------------
     def speed(self, runs):
         self.write_script(script_text(0))
-        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.interleaved_medians(runs, [
-            ("tunzo /O", [str(self.tunzo), "/O"]),
-            ("xdotool --delay 0", xdotool_clicks()),
-            ("xdotool as it comes", xdotool_clicks(own_delay=True))] + self.before_commands())
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]), ("xdotool --delay 0", xdotool_clicks()),
+                    ("xdotool as it comes", xdotool_clicks(own_delay=True))] + self.before_commands()
+        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.interleaved_medians(runs, commands)
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
                 "tunzo_over_xdotool": tunzo_ms / xdotool_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
         note = self.before_note(data, "over_xdotool", before[0], xdotool_ms) if before else ""
+        note += self.cpu_note(data, commands)
         self.save("speed", data)
         row(f"Unattended run, delays 0, no launches, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
@@ -259,10 +266,23 @@ class Bench:
                        f"{figures['context_switches']:.0f} context switches")
             else:
                 cpu = " (perf, from linux-perf, adds the process's own CPU time)"
+            if shutil.which("valgrind"):
+                figures["instructions"] = self.instructions(command, self.work)
+                cpu += f"; {figures['instructions'] / 1e3:.0f} k instructions in all"
             row(f"Loader at start-up, {name} (median of {runs})",
                 f"{figures['shared_objects']:.0f} shared objects, {figures['relocations']:.0f} relocations",
                 f"{figures['loader_cycles'] / 1e6:.2f} M cycles in the loader{cpu}")
         self.save("loader", data)
+
+    def instructions(self, command, cwd):
+        """Instructions the command's own process executes from its first
+        to its last (callgrind; the programs it starts are not followed):
+        unlike any time, the same on a loaded machine as on a quiet one."""
+        out = self.work / "callgrind.out"
+        log = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command, cwd=cwd,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
+        out.unlink(missing_ok=True)
+        return int(re.search(r"Collected : (\d+)", log).group(1))
 
     @staticmethod
     def own_cpu(command, cwd, runs):
