@@ -36,7 +36,7 @@ the same run on the same Xvfb.
 
 --before BUILD adds the tunzo of another build (such as the commit before a
 change) to the floor, speed, loader, waits and memory figures (and that
-build's minimal program to the floor).
+build's minimal program, where it has one, to the floor).
 
 Results go to stdout as table rows, each with the machine's load average (1
 minute) when the figure began and ended, and to
@@ -199,7 +199,7 @@ class Bench:
         self.write_script(script_text(0, launch="true"))
         commands = [("tunzo /O", [str(self.tunzo), "/O"]), ("minimal Xlib + XTest", self.minimal_command())]
         commands += self.before_commands()
-        if self.before_build is not None:
+        if self.before_build is not None and (self.before_build / "bench/e2e/minimal_run").exists():
             commands.append(("minimal, before", self.minimal_command(self.before_build)))
         tunzo_ms, minimal_ms, *before = self.interleaved_medians(runs, commands)
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "minimal_median_ms": minimal_ms,
@@ -207,8 +207,9 @@ class Bench:
         note = ""
         if before:
             note = self.before_note(data, "over_minimal", before[0], minimal_ms)
-            data["before_minimal_median_ms"] = before[1]
-            note += f"; the --before build's minimal program: {before[1]:.2f} ms"
+            if len(before) > 1:
+                data["before_minimal_median_ms"] = before[1]
+                note += f"; the --before build's minimal program: {before[1]:.2f} ms"
         note += self.cpu_note(data, commands)
         self.save("floor", data)
         row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
