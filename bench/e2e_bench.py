@@ -5,28 +5,42 @@ the same run on the same Xvfb.
   floor    one unattended run (all delays 0, two launches of `true`, four
            moves and clicks) against bench/e2e/minimal_run, the least an
            Xlib + XTest program does for the same work: medians and their
-           ratio (hyperfine)
+           ratio (the programs take turns, run after run)
   speed    the same four moves and clicks without launches against one
            chained xdotool invocation doing them: medians and their ratio
-           (hyperfine)
+           (the programs take turns)
   loader   the dynamic loader's work at start-up: shared objects loaded,
-           relocations and the loader's own time (LD_DEBUG), and the
-           process's own CPU time (perf stat, where installed), for tunzo,
-           the minimal program and xdotool
+           relocations and the loader's own time (LD_DEBUG), the process's
+           own CPU time (perf stat, where installed) and the instructions it
+           executes in all (callgrind, where valgrind is installed), for
+           tunzo, the minimal program and xdotool
 
---before BUILD adds the tunzo of another build (such as the commit before a
-change) to the floor, speed and loader figures.
-  waits    overshoot of 1, 10 and 100 ms delays between clicks: median and
-           99th percentile, from the click recorder's timestamps (the time
-           from one click's release to the next click's press, less the
-           delay); the peer is xdotool's own sleep between its clicks
+  waits    overshoot of 1, 10, 100 and 1000 ms delays between clicks: median
+           and 90th percentile, from the click recorder's timestamps (the
+           time from one click's release to the next click's press, less the
+           delay); the peer is the machine's own limit, bench/e2e/bare_wait
+           (the same moves and clicks around a bare absolute clock_nanosleep),
+           with the timer slack it was given and with the least; the --before
+           build's tunzo joins them
   startup  start of the process to its first pointer move, seen as the X
            server's first motion event (bench/e2e/first_move)
   memory   peak resident memory of the unattended run, and of a run whose
            first line is 200 MB long (peer: wc -l streaming the same file),
            by /usr/bin/time
+  check    the script checker, tunzo-check (plan as text and as JSON): time
+           and peak memory on the floor's typical script beside an
+           unattended run of it, and on two monstrous scripts beside the run
+           and wc -l: launch lines of 8 MiB (one long argument, and four
+           million short ones), and 13 integer lines of 16 MiB each (blanks,
+           then the number)
 
-Results go to stdout as table rows and to <build>/bench-results/<figure>.json.
+--before BUILD adds the tunzo of another build (such as the commit before a
+change) to the floor, speed, loader, waits and memory figures (and that
+build's minimal program, where it has one, to the floor).
+
+Results go to stdout as table rows, each with the machine's load average (1
+minute) when the figure began and ended, and to
+<build>/bench-results/<figure>.json.
 Run through bench/run.sh, which builds the binaries first.
 """
 import argparse
@@ -103,11 +117,14 @@ class Bench:
     def __init__(self, build, before=None):
         self.build = Path(build).resolve()
         self.tunzo = self.build / "src/platform/x11/tunzo"
+        self.checker = self.build / "src/platform/x11/tunzo-check"
         self.recorder = self.build / "tests/e2e/click_recorder"
         self.first_move = self.build / "bench/e2e/first_move"
         self.minimal_run = self.build / "bench/e2e/minimal_run"
-        # The tunzo of the --before build, or None.
-        self.before_tunzo = Path(before).resolve() / "src/platform/x11/tunzo" if before else None
+        self.bare_wait = self.build / "bench/e2e/bare_wait"
+        # The --before build and its tunzo, or None.
+        self.before_build = Path(before).resolve() if before else None
+        self.before_tunzo = self.before_build / "src/platform/x11/tunzo" if before else None
         self.results = self.build / "bench-results"
         self.results.mkdir(exist_ok=True)
         self.work = Path(tempfile.mkdtemp(prefix="tunzo-bench."))
@@ -119,57 +136,98 @@ class Bench:
         data["machine"] = machine()
         (self.results / f"{figure}.json").write_text(json.dumps(data, indent=2))
 
-    def hyperfine_medians(self, runs, commands):
-        """Median milliseconds of each (name, command line), run alternately
-        by one hyperfine invocation in the work folder."""
-        export = self.work / "hyperfine.json"
-        arguments = ["hyperfine", "-N", "--warmup", "20", "--runs", str(runs), "--export-json", str(export)]
-        for name, command in commands:
-            arguments += ["--command-name", name, command]
-        subprocess.run(arguments, cwd=self.work, check=True, stdout=subprocess.DEVNULL)
-        return [statistics.median(r["times"]) * 1000 for r in json.loads(export.read_text())["results"]]
+    def interleaved_medians(self, runs, commands, warmup=20):
+        """Median milliseconds of each (name, argv), run in the work folder
+        with standard output discarded, in rounds: each round runs every
+        command once, the order turning by one from round to round, so that
+        a load that comes and goes weighs on all of them alike (hyperfine
+        would run all of one command's runs, then the next command's). The
+        time is from the spawn to the end of the wait for the process; each
+        run must succeed. The CPU time (user and system) of each run, less
+        swayed by the load, is kept in self.cpu_medians_ms in the same order."""
+        times = [[] for _ in commands]
+        cpu = [[] for _ in commands]
+        discard = [(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)]
+        here = os.getcwd()
+        os.chdir(self.work)
+        try:
+            for round_number in range(warmup + runs):
+                for turn in range(len(commands)):
+                    index = (turn + round_number) % len(commands)
+                    argv = commands[index][1]
+                    start = time.perf_counter_ns()
+                    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=discard)
+                    _, status, usage = os.wait4(pid, 0)
+                    elapsed_ms = (time.perf_counter_ns() - start) / 1e6
+                    if os.waitstatus_to_exitcode(status) != 0:
+                        raise RuntimeError(f"{commands[index][0]} failed (wait status {status})")
+                    if round_number >= warmup:
+                        times[index].append(elapsed_ms)
+                        cpu[index].append((usage.ru_utime + usage.ru_stime) * 1000)
+        finally:
+            os.chdir(here)
+        self.cpu_medians_ms = [statistics.median(c) for c in cpu]
+        return [statistics.median(t) for t in times]
 
-    def minimal_command(self):
-        """The minimal program's arguments: the four screen points."""
-        return [str(self.minimal_run)] + [str(v) for point in screen_points() for v in point]
+    def minimal_command(self, build=None):
+        """The minimal program's arguments (of this build, or of another):
+        the four screen points."""
+        program = Path(build) / "bench/e2e/minimal_run" if build else self.minimal_run
+        return [str(program)] + [str(v) for point in screen_points() for v in point]
 
     def before_commands(self):
         """The tunzo of the --before build, run beside the others."""
         if self.before_tunzo is None:
             return []
-        return [("tunzo /O before", f"{self.before_tunzo} /O")]
+        return [("tunzo /O before", [str(self.before_tunzo), "/O"])]
 
     def before_note(self, data, key, before_ms, peer_ms):
         data["before_median_ms"] = before_ms
         data[f"before_{key}"] = before_ms / peer_ms
         return f"; the --before build: {before_ms:.2f} ms, ratio {before_ms / peer_ms:.2f}"
 
+    def cpu_note(self, data, commands):
+        """The CPU time of the last interleaved run, into data and as text.
+        A process's CPU time includes that of the children it waited for
+        (tunzo collects the programs it starts; the minimal program does not)."""
+        data["cpu_median_ms"] = dict(zip((name for name, _ in commands), self.cpu_medians_ms))
+        return "; CPU time (user + system, median): " + ", ".join(
+            f"{name} {ms:.2f} ms" for name, ms in data["cpu_median_ms"].items())
+
     # --- floor ---------------------------------------------------------------
     def floor(self, runs):
         self.write_script(script_text(0, launch="true"))
-        minimal = " ".join(self.minimal_command())
-        tunzo_ms, minimal_ms, *before = self.hyperfine_medians(
-            runs, [("tunzo /O", f"{self.tunzo} /O"), ("minimal Xlib + XTest", minimal)] + self.before_commands())
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]), ("minimal Xlib + XTest", self.minimal_command())]
+        commands += self.before_commands()
+        if self.before_build is not None and (self.before_build / "bench/e2e/minimal_run").exists():
+            commands.append(("minimal, before", self.minimal_command(self.before_build)))
+        tunzo_ms, minimal_ms, *before = self.interleaved_medians(runs, commands)
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "minimal_median_ms": minimal_ms,
                 "tunzo_over_minimal": tunzo_ms / minimal_ms}
-        note = self.before_note(data, "over_minimal", before[0], minimal_ms) if before else ""
+        note = ""
+        if before:
+            note = self.before_note(data, "over_minimal", before[0], minimal_ms)
+            if len(before) > 1:
+                data["before_minimal_median_ms"] = before[1]
+                note += f"; the --before build's minimal program: {before[1]:.2f} ms"
+        note += self.cpu_note(data, commands)
         self.save("floor", data)
-        row("Unattended run, delays 0, 2 launches of true, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+        row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
             f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}")
 
     # --- speed ---------------------------------------------------------------
     def speed(self, runs):
         self.write_script(script_text(0))
-        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.hyperfine_medians(runs, [
-            ("tunzo /O", f"{self.tunzo} /O"),
-            ("xdotool --delay 0", " ".join(xdotool_clicks())),
-            ("xdotool as it comes", " ".join(xdotool_clicks(own_delay=True)))] + self.before_commands())
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]), ("xdotool --delay 0", xdotool_clicks()),
+                    ("xdotool as it comes", xdotool_clicks(own_delay=True))] + self.before_commands()
+        tunzo_ms, xdotool_ms, xdotool_default_ms, *before = self.interleaved_medians(runs, commands)
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
                 "tunzo_over_xdotool": tunzo_ms / xdotool_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
         note = self.before_note(data, "over_xdotool", before[0], xdotool_ms) if before else ""
+        note += self.cpu_note(data, commands)
         self.save("speed", data)
-        row("Unattended run, delays 0, no launches, 4 clicks (median)", f"{tunzo_ms:.2f} ms",
+        row(f"Unattended run, delays 0, no launches, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
             f"(tunzo/xdotool = **{tunzo_ms / xdotool_ms:.2f}**); with its default click delay: "
             f"{xdotool_default_ms:.1f} ms{note}")
@@ -209,10 +267,23 @@ class Bench:
                        f"{figures['context_switches']:.0f} context switches")
             else:
                 cpu = " (perf, from linux-perf, adds the process's own CPU time)"
+            if shutil.which("valgrind"):
+                figures["instructions"] = self.instructions(command, self.work)
+                cpu += f"; {figures['instructions'] / 1e3:.0f} k instructions in all"
             row(f"Loader at start-up, {name} (median of {runs})",
                 f"{figures['shared_objects']:.0f} shared objects, {figures['relocations']:.0f} relocations",
                 f"{figures['loader_cycles'] / 1e6:.2f} M cycles in the loader{cpu}")
         self.save("loader", data)
+
+    def instructions(self, command, cwd):
+        """Instructions the command's own process executes from its first
+        to its last (callgrind; the programs it starts are not followed):
+        unlike any time, the same on a loaded machine as on a quiet one."""
+        out = self.work / "callgrind.out"
+        log = subprocess.run(["valgrind", "--tool=callgrind", f"--callgrind-out-file={out}"] + command, cwd=cwd,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True).stderr
+        out.unlink(missing_ok=True)
+        return int(re.search(r"Collected : (\d+)", log).group(1))
 
     @staticmethod
     def own_cpu(command, cwd, runs):
@@ -255,23 +326,43 @@ class Bench:
         return [downs[k + 1] - ups[k] - delay_ms * 1000 for k in range(3)]
 
     def waits(self, runs):
+        # The samples of one run (three waits) of each program alternate, so
+        # that the machine's other load weighs on all of them alike; the
+        # 1000 ms delay takes a third of the runs (at least 10).
         data = {"runs": runs, "samples_per_run": 3, "delays": {}}
-        for delay in (1, 10, 100):
+        for delay in (1, 10, 100, 1000):
             self.write_script(script_text(delay))
-            ours, peers = [], []
-            for _ in range(runs):
-                ours += self.overshoots_us(self.record_clicks([str(self.tunzo), "/O"]), delay)
-                peers += self.overshoots_us(self.record_clicks(xdotool_clicks(sleep_ms=delay)), delay)
+            bare = [str(self.bare_wait), str(delay)]
+            points = [str(v) for point in screen_points() for v in point]
+            programs = [("tunzo", [str(self.tunzo), "/O"])]
+            if self.before_tunzo is not None:
+                programs.append(("tunzo before", [str(self.before_tunzo), "/O"]))
+            programs += [("bare sleep", bare + ["0"] + points), ("bare sleep, least slack", bare + ["1"] + points)]
+            samples = {name: [] for name, _ in programs}
+            load = os.getloadavg()[0]
+            for _ in range(runs if delay < 1000 else max(10, runs // 3)):
+                for name, command in programs:
+                    samples[name] += self.overshoots_us(self.record_clicks(command), delay)
             figures = {}
-            for name, samples in (("tunzo", ours), ("xdotool", peers)):
-                figures[name] = {"median_ms": statistics.median(samples) / 1000,
-                                 "p99_ms": percentile(samples, 0.99) / 1000,
-                                 "min_ms": min(samples) / 1000}
+            for name, values in samples.items():
+                figures[name] = {"median_ms": statistics.median(values) / 1000,
+                                 "p90_ms": percentile(values, 0.90) / 1000,
+                                 "p99_ms": percentile(values, 0.99) / 1000,
+                                 "min_ms": min(values) / 1000, "samples": len(values)}
+            figures["load"] = [load, os.getloadavg()[0]]
             data["delays"][str(delay)] = figures
-            t, x = figures["tunzo"], figures["xdotool"]
-            row(f"Wait overshoot, {delay} ms delay ({len(ours)} samples): median / p99",
-                f"{t['median_ms']:.3f} / {t['p99_ms']:.3f} ms",
-                f"xdotool sleep: {x['median_ms']:.3f} / {x['p99_ms']:.3f} ms")
+
+            def cell(name):
+                f = figures[name]
+                return f"{f['median_ms']:.3f} / {f['p90_ms']:.3f} ms"
+            tunzo = figures["tunzo"]
+            gap = {name: tunzo["median_ms"] - figures[name]["median_ms"]
+                   for name in ("bare sleep", "bare sleep, least slack")}
+            before = f"; tunzo before: {cell('tunzo before')}" if "tunzo before" in figures else ""
+            row(f"Wait overshoot, {delay} ms delay ({tunzo['samples']} samples): median / p90", cell("tunzo"),
+                f"bare absolute sleep: {cell('bare sleep')}, with the least slack: "
+                f"{cell('bare sleep, least slack')} (tunzo's median less theirs: "
+                f"{gap['bare sleep']:+.3f} and {gap['bare sleep, least slack']:+.3f} ms){before}", figures["load"])
         self.save("waits", data)
 
     # --- startup -------------------------------------------------------------
@@ -304,8 +395,12 @@ class Bench:
         self.write_script(script_text(0, launch="true"))
         ours, _ = self.peak_kb([str(self.tunzo), "/O"], runs)
         peer, _ = self.peak_kb(xdotool_clicks(), runs)
+        before, before_kb = "", None
+        if self.before_tunzo is not None:
+            before_kb, _ = self.peak_kb([str(self.before_tunzo), "/O"], runs)
+            before = f"; tunzo before: {before_kb / 1024:.1f} MiB"
         row("Peak resident memory, unattended run (median)", f"{ours / 1024:.1f} MiB",
-            f"xdotool: {peer / 1024:.1f} MiB")
+            f"xdotool: {peer / 1024:.1f} MiB{before}")
 
         # A first line of 200 MB: blanks, then 0; the run then goes on as usual.
         huge = 200 * 1000 * 1000
@@ -318,10 +413,67 @@ class Bench:
         row("Peak resident memory, 200 MB first line (median)",
             f"{huge_ours / 1024:.1f} MiB in {huge_seconds:.2f} s",
             f"wc -l on the same file: {huge_peer / 1024:.1f} MiB in {peer_seconds:.2f} s")
-        self.save("memory", {"runs": runs, "tunzo_peak_kb": ours, "xdotool_peak_kb": peer,
+        self.save("memory", {"runs": runs, "tunzo_peak_kb": ours, "xdotool_peak_kb": peer, "before_peak_kb": before_kb,
                              "huge_line_bytes": huge, "huge_line_tunzo_peak_kb": huge_ours,
                              "huge_line_tunzo_seconds": huge_seconds, "huge_line_wc_peak_kb": huge_peer,
                              "huge_line_wc_seconds": peer_seconds})
+
+    # --- check --------------------------------------------------------------
+    def check_figures(self, name, runs, peers):
+        """Median time and peak memory of the checker (text, JSON) and of
+        the peers on the script in the work folder, each run alternately;
+        one table row."""
+        commands = [("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"])] + peers
+        samples = {label: [] for label, _ in commands}
+        for _ in range(runs):
+            for label, command in commands:
+                samples[label].append(self.peak_kb(command, 1))
+        figures = {label: {"median_ms": statistics.median(s for _, s in values) * 1000,
+                           "peak_kb": statistics.median(kb for kb, _ in values)} for label, values in samples.items()}
+
+        def cell(label):
+            return f"{figures[label]['median_ms']:.0f} ms, {figures[label]['peak_kb'] / 1024:.1f} MiB"
+        row(f"Script checker, {name} (median of {runs}): time, peak memory",
+            f"text: {cell('tunzo-check')}; JSON: {cell('tunzo-check --json')}",
+            "; ".join(f"{label}: {cell(label)}" for label, _ in peers))
+        return figures
+
+    def check(self, runs):
+        # /usr/bin/time gives centiseconds: the typical script's times are
+        # taken as the floor's are instead.
+        self.write_script(script_text(0, launch="true"))
+        check_ms, json_ms, run_ms = self.interleaved_medians(runs, [
+            ("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"]),
+            ("tunzo /O", [str(self.tunzo), "/O"])])
+        memory = {label: self.peak_kb(command, 10)[0] for label, command in (
+            ("tunzo-check", [str(self.checker)]), ("tunzo-check --json", [str(self.checker), "--json"]),
+            ("tunzo /O", [str(self.tunzo), "/O"]))}
+        data = {"typical": {"runs": runs, "check_median_ms": check_ms, "json_median_ms": json_ms,
+                            "run_median_ms": run_ms, "peak_kb": memory}}
+        row(f"Script checker, typical script (median of {runs}; memory of 10): time, peak memory",
+            f"text: {check_ms:.2f} ms, {memory['tunzo-check'] / 1024:.1f} MiB; "
+            f"JSON: {json_ms:.2f} ms, {memory['tunzo-check --json'] / 1024:.1f} MiB",
+            f"unattended run of the same script: {run_ms:.2f} ms, {memory['tunzo /O'] / 1024:.1f} MiB")
+
+        big_runs = max(3, runs // 20)
+        run_and_wc = [("tunzo /O", [str(self.tunzo), "/O"]), ("wc -l", ["wc", "-l", "TUNZO2.CFG"])]
+        mib = 1 << 20
+        # Launch lines at the longest a run holds: one argument of 8 MiB
+        # (line 3), four million one-letter arguments (line 11).
+        lines = script_text(0).split("\r\n")
+        lines[2] = "true " + "x" * (8 * mib - 5)
+        lines[10] = "true" + " x" * ((8 * mib - 4) // 2)
+        (self.work / "TUNZO2.CFG").write_text("\r\n".join(lines))
+        data["launch_lines_8_mib"] = self.check_figures("two launch lines of 8 MiB", big_runs, run_and_wc)
+        # Every delay, X and Y line: 16 MiB of blanks, then its number.
+        lines = script_text(0).split("\r\n")
+        for index in range(17):
+            if index not in (1, 2, 10):
+                lines[index] = " " * (16 * mib) + lines[index]
+        (self.work / "TUNZO2.CFG").write_text("\r\n".join(lines))
+        data["integer_lines_16_mib"] = self.check_figures("13 integer lines of 16 MiB", big_runs, run_and_wc)
+        (self.work / "TUNZO2.CFG").unlink()
+        self.save("check", {"runs": runs, **data})
 
 
 def machine():
@@ -331,25 +483,35 @@ def machine():
     return f"{model}, {os.cpu_count()} cores, Linux {platform.release()}, Debian {debian}, Xvfb"
 
 
-def row(figure, ours, peer):
-    print(f"| {figure} | {ours} | {peer} |", flush=True)
+# The 1-minute load average when the current figure began.
+figure_began_load = 0.0
+
+
+def row(figure, ours, peer, load=None):
+    """One table row; load: the load averages when the measurement began
+    and ended (by default, since the figure began)."""
+    began, ended = load or (figure_began_load, os.getloadavg()[0])
+    print(f"| {figure} | {ours} | {peer} | {began:.1f} to {ended:.1f} |", flush=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory"]
+    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory", "check"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
-    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20}
+    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20,
+                    "check": 100}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
-    print("| Figure | tunzo | Peer, same run |")
-    print("|---|---|---|")
+    print("| Figure | tunzo | Peer, same run | Load average |")
+    print("|---|---|---|---|")
+    global figure_began_load
     for figure in args.figures:
+        figure_began_load = os.getloadavg()[0]
         with Xvfb():
             getattr(bench, figure)(args.runs or default_runs[figure])
 

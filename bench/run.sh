@@ -2,17 +2,18 @@
 # Regenerates the figures of docs/PERFORMANCE.md on this machine.
 #
 #   bench/run.sh core       the parser and the line reader (Google Benchmark)
-#   bench/run.sh floor      unattended run against a minimal Xlib + XTest program (hyperfine)
-#   bench/run.sh speed      unattended run without launches against chained xdotool (hyperfine)
+#   bench/run.sh floor      unattended run against a minimal Xlib + XTest program
+#   bench/run.sh speed      unattended run without launches against chained xdotool
 #   bench/run.sh loader     shared objects, relocations and loader time at start-up
-#   bench/run.sh waits      overshoot of 1, 10 and 100 ms delays
+#   bench/run.sh waits      overshoot of 1, 10, 100 and 1000 ms delays beside a bare absolute sleep
 #   bench/run.sh startup    start to first pointer move
 #   bench/run.sh memory     peak resident memory, also with a 200 MB line
+#   bench/run.sh check      the script checker: time and memory, typical and monstrous scripts
 #   bench/run.sh            all of the above
 #
 # Builds the linux preset into build/bench first (optimised, as released).
-# With TUNZO_BEFORE=<revision>, the loader figure adds a column for the tunzo
-# of that revision, built into build/bench-before.
+# With TUNZO_BEFORE=<revision>, the floor, speed, loader, waits and memory
+# figures add the tunzo of that revision, built into build/bench-before.
 # Needs the packages of scripts/install-deps.sh linux evidence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,7 +23,7 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory)
+[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory check)
 before=()
 if [ -n "${TUNZO_BEFORE:-}" ]; then
   rm -rf build/bench-before

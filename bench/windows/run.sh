@@ -7,16 +7,24 @@
 # Prints Markdown tables; bench/windows/README.md keeps the last figures.
 #
 # Usage: bench/windows/run.sh [RUNS=40] [EMULATED_RUNS=10]
+#        bench/windows/run.sh waits [ROUNDS=40]   the wait's accuracy alone
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/win32/lib.sh
 source tests/win32/i386_emulation.sh
+only_waits=0
+if [ "${1:-}" == waits ]; then
+  only_waits=1
+  shift
+fi
 runs=${1:-40}
 emulated_runs=${2:-10}
 
-for preset in mingw-i686 mingw-x86_64; do
-  cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null
-done
+if [ $only_waits -eq 0 ]; then
+  for preset in mingw-i686 mingw-x86_64; do
+    cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null
+  done
+fi
 work=$(mktemp -d /tmp/tunzo-bench-windows.XXXXXX)
 trap 'stop_wine; stop_display; disable_i386_emulation; rm -rf "$work"' EXIT
 trap 'exit 130' INT
@@ -25,6 +33,35 @@ x86_64-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -static bench/windows/minimal
 i686-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -static bench/windows/minimal_window.c -o "$work/minimal_window32.exe"
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -static -Isrc -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
   bench/windows/wait_accuracy.cpp src/platform/win32/wait_win32.cpp -o "$work/wait_accuracy.exe"
+gcc -O2 -Wall -Wextra bench/windows/native_wait.c -o "$work/native_wait"
+
+# The wait's accuracy under Wine beside the machine's own limit, a native
+# absolute clock_nanosleep, for each delay in turn (a quarter of the rounds,
+# at least 5, at 1000 ms); the load average when each delay began.
+wait_figures() {
+  local delay rounds
+  echo "## Wait accuracy under Wine (x86_64), beside a native absolute sleep"
+  echo
+  echo "| wait | delay ms | waits | median overshoot ms | p90 ms | max ms | load average |"
+  echo "|---|---|---|---|---|---|---|"
+  for delay in 1 10 100 1000; do
+    rounds=$1
+    [ "$delay" -lt 1000 ] || rounds=$((rounds / 4 > 5 ? rounds / 4 : 5))
+    local load
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    { wine_run "$work/wait_accuracy.exe" "$rounds" "$delay" | tr -d '\r'
+      "$work/native_wait" "$rounds" "$delay"; } | sed "s/\$/ $load |/"
+  done
+  echo
+}
+
+if [ $only_waits -eq 1 ]; then
+  start_display
+  create_wine_prefix "$work/prefix"
+  "$WINESERVER" -p
+  wait_figures "$runs"
+  exit 0
+fi
 
 echo "## Executable sizes"
 echo
@@ -111,6 +148,4 @@ else
   echo
 fi
 
-echo "## Wait accuracy under Wine"
-echo
-wine_run "$work/wait_accuracy.exe" | tr -d '\r'
+wait_figures "$runs"

@@ -14,13 +14,15 @@ bool IsSpecial(char c) { return c == kLineFeed || c == kCarriageReturn || c == k
 }  // namespace
 
 ScriptLineReader::ScriptLineReader(std::unique_ptr<ByteSource> source, std::size_t chunk_size)
-    : source_(std::move(source)), buffer_(std::max<std::size_t>(chunk_size, 1)) {}
+    : source_(std::move(source)),
+      capacity_(std::max<std::size_t>(chunk_size, 1)),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool ScriptLineReader::Fill() {
   if (position_ < end_) return true;
   if (exhausted_) return false;
   position_ = 0;
-  end_ = source_->Read(buffer_);
+  end_ = source_->Read(std::span<char>(buffer_.get(), capacity_));
   exhausted_ = end_ == 0;
   return !exhausted_;
 }
@@ -29,15 +31,15 @@ void ScriptLineReader::ReadLinePieces(const std::function<void(std::string_view)
   bool cut = false;  // after a Ctrl-Z: skip to the line feed
   bool at_line_feed = false;
   while (Fill()) {
-    const char* const begin = buffer_.data() + position_;
-    const char* const end = buffer_.data() + end_;
+    const char* const begin = buffer_.get() + position_;
+    const char* const end = buffer_.get() + end_;
     const char* const special = cut ? std::find(begin, end, kLineFeed) : std::find_if(begin, end, IsSpecial);
     if (special != begin) {
       const std::string_view piece(begin, static_cast<std::size_t>(special - begin));
       if (!cut) consume(piece);
       if (tap_ != nullptr) cut ? tap_->Skipped(piece) : tap_->Text(piece);
     }
-    position_ = static_cast<std::size_t>(special - buffer_.data());
+    position_ = static_cast<std::size_t>(special - buffer_.get());
     if (special == end) continue;
     ++position_;
     if (*special == kLineFeed) {

@@ -73,7 +73,10 @@ class ScriptLineReader {
   bool Fill();
 
   std::unique_ptr<ByteSource> source_;
-  std::vector<char> buffer_;
+  // Left uninitialised: zeroing 64 KiB cost every run more instructions than
+  // the rest of reading a script, and touched pages a small file never needs.
+  std::size_t capacity_;
+  std::unique_ptr<char[]> buffer_;
   std::size_t position_ = 0;
   std::size_t end_ = 0;
   bool exhausted_ = false;

@@ -51,7 +51,8 @@ class Desktop {
   // standard error, where the process has one, with the platform's line end.
   // A failed write is ignored: the run goes on.
   virtual void WriteNotice(std::string_view line) = 0;
-  // Blocks for the whole delay (milliseconds, never negative).
+  // Blocks for the whole delay (milliseconds, never negative), counted from
+  // the call: whatever the platform must do first is part of the delay.
   virtual void Sleep(std::int32_t milliseconds) = 0;
 
   // Opens a file (name relative to the current directory) for reading,

@@ -63,6 +63,18 @@ expect_eq "the folder of a command line too long to start is entered" "$WORK/d2"
     directory_after_launch)"
 cd "$WORK/run"
 
+# The tool waits with the least timer slack, and gives the slack back
+# afterwards: a program started after waits (line 11) gets the slack the tool
+# was started with, as a program started by this test does.
+rm -f slack.txt
+write_script TUNZO2.CFG 1 "" "" 1 0 0 1 0 0 1 'sh -c "cat /proc/self/timerslack_ns > slack.txt"' 0 0 0 0 0 0
+status=0
+timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+expect_eq "timer slack: exit code" 0 "$status"
+for _ in $(seq 50); do [ -s slack.txt ] && break; sleep 0.1; done
+expect_eq "a program started after waits keeps the timer slack the tool was given" \
+  "$(cat /proc/self/timerslack_ns)" "$(cat slack.txt 2>/dev/null)"
+
 # Programs that cannot be started are passed over and the run goes on, with
 # its exit code unchanged; each is named in one line on standard error, the
 # program's text escaped. The second launch still happens.

@@ -2,6 +2,7 @@
 
 #include <X11/extensions/XTest.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,38 @@ int SpawnDetached(std::vector<std::string>& arguments) {
   posix_spawnattr_destroy(&attributes);
   return error;
 }
+
+// The monotonic clock's time the given milliseconds from now.
+timespec MonotonicDeadline(std::int32_t milliseconds) {
+  timespec deadline{};
+  clock_gettime(CLOCK_MONOTONIC, &deadline);
+  deadline.tv_sec += milliseconds / 1000;
+  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1'000'000L;
+  if (deadline.tv_nsec >= 1'000'000'000L) {
+    deadline.tv_sec += 1;
+    deadline.tv_nsec -= 1'000'000'000L;
+  }
+  return deadline;
+}
+
+// The least timer slack the kernel takes (1 ns) for as long as it lives:
+// with the default 50 us the kernel may end a sleep that much late to wake
+// it together with other timers. The slack it replaces comes back after
+// the wait, because programs started later inherit it.
+class LeastTimerSlack {
+ public:
+  LeastTimerSlack() : previous_(prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0)) {
+    if (previous_ > 1) prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+  }
+  ~LeastTimerSlack() {
+    if (previous_ > 1) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(previous_), 0, 0, 0);
+  }
+  LeastTimerSlack(const LeastTimerSlack&) = delete;
+  LeastTimerSlack& operator=(const LeastTimerSlack&) = delete;
+
+ private:
+  const int previous_;  // -1 where the kernel cannot tell it: then left alone
+};
 
 }  // namespace
 
@@ -121,15 +154,12 @@ void DesktopX11::WriteNotice(std::string_view line) {
 }
 
 void DesktopX11::Sleep(std::int32_t milliseconds) {
+  // The deadline is taken before the round trip that confirms the clicks,
+  // so the wait ends the delay after the click before it was sent, not the
+  // delay plus the server's answer.
+  const timespec deadline = MonotonicDeadline(milliseconds);
   ConfirmClicks();
-  timespec deadline{};
-  clock_gettime(CLOCK_MONOTONIC, &deadline);
-  deadline.tv_sec += milliseconds / 1000;
-  deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1'000'000L;
-  if (deadline.tv_nsec >= 1'000'000'000L) {
-    deadline.tv_sec += 1;
-    deadline.tv_nsec -= 1'000'000'000L;
-  }
+  const LeastTimerSlack slack;
   // An absolute deadline: an interrupted sleep resumes for what is left.
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
   }

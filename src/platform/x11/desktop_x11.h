@@ -41,7 +41,9 @@ class DesktopX11 : public Desktop {
   std::optional<StartFailure> StartProgram(const std::string& command_line) override;
   // To standard error, ended by a line feed.
   void WriteNotice(std::string_view line) override;
-  // The whole delay, also when signals (a started program ending) interrupt it.
+  // The whole delay, also when signals (a started program ending) interrupt
+  // it, counted from the call: the round trip that confirms earlier clicks
+  // is part of it, and the timer slack is at its least while it lasts.
   void Sleep(std::int32_t milliseconds) override;
 
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
