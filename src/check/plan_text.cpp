@@ -112,7 +112,12 @@ const char* RoleName(Step role) {
   return "";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  // Appended, not "\"" + ...: GCC 12 at -O3 takes the sum for an overlapping
+  // copy (-Wrestrict), the same false alarm as in LineNumbers.
+  std::string quoted("\"");
+  return quoted.append(PrintableText(text)).append("\"");
+}
 
 std::string ArgumentList(const std::vector<std::string>& arguments) {
   std::string list = "[";
