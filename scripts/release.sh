@@ -29,10 +29,14 @@ scripts/install-deps.sh release
 
 # What the shell brings must not reach the files: compiler flags that CMake
 # would pick up at the first configure, the language of the tools' messages
-# and of sorting, the time zone of archive dates.
+# and of sorting, the time zone of archive dates, and the umask, which CPack
+# writes into the .deb's outer archive as the modes of its three members
+# (the package's folders are 0755 whatever the umask; packaging/ sees to
+# that for any cpack run).
 unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS MAKEFLAGS CMAKE_GENERATOR CMAKE_BUILD_TYPE \
   CMAKE_TOOLCHAIN_FILE CMAKE_BUILD_PARALLEL_LEVEL
 export LC_ALL=C.UTF-8 TZ=UTC
+umask 022
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 commit=$(git rev-parse HEAD)
