@@ -45,10 +45,10 @@ if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
 fi
 
 if [ -n "${TUNZO_RELEASE_BUILD:-}" ]; then
-  build=$TUNZO_RELEASE_BUILD
-  rm -rf "$build"
-  mkdir -p "$build"
-  build=$(cd "$build" && pwd)
+  mkdir -p "$TUNZO_RELEASE_BUILD"
+  build=$(cd "$TUNZO_RELEASE_BUILD" && pwd)
+  # Only its own folders are made anew, never what else DIR holds.
+  rm -rf "$build/linux" "$build/mingw-i686"
 else
   build=$(mktemp -d "${TMPDIR:-/tmp}/tunzo-release.XXXXXX")
   trap 'rm -rf "$build"' EXIT
