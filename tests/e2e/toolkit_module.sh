@@ -84,7 +84,12 @@ printf '#include <stdio.h>\n__attribute__((constructor)) static void planted(voi
   "$planted/marker" >"$WORK/planted.c"
 cc -shared -fPIC -o "$planted/run/tunzo-toolkit.so" "$WORK/planted.c"
 cp "$planted/run/tunzo-toolkit.so" "$planted/$TOOLKIT_INSTALL_DIR/"
-if hidden_proc test ! -e /proc/self/exe; then
+if grep -qa __asan_init "$TUNZO"; then
+  # The sanitizers' runtime reads its options and walks the threads through
+  # /proc: without it every exit becomes its own error. The plain build runs
+  # these cases.
+  echo "skipped: /proc hidden (a sanitizer build cannot run without /proc)"
+elif hidden_proc test ! -e /proc/self/exe; then
   # The failing unattended run wants its error box; no argument wants the window.
   for mode in /O window; do
     arguments=()
