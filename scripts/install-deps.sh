@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when missing.
-# Usage: scripts/install-deps.sh [linux] [windows] [evidence] [package] [wayland]   (default: all)
+# Usage: scripts/install-deps.sh [linux] [windows] [evidence] [package] [release] [wayland]   (default: all)
 set -euo pipefail
 
 declare -A groups=(
@@ -9,12 +9,18 @@ declare -A groups=(
   # emulator (qemu's user mode) executes where the kernel cannot.
   [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick jq qemu-user-static wine32:i386 wine32-preloader:i386"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
-  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian"
+  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian devscripts diffoscope-minimal faketime git"
+  # What scripts/release.sh needs to build every artefact (no test tools).
+  [release]="cmake ninja-build g++ git libx11-dev libxtst-dev libxfixes-dev libxi-dev libfltk1.3-dev dpkg-dev file g++-mingw-w64-i686 binutils-mingw-w64-i686"
   # The Wayland test bed's root file system is made with debootstrap.
   [wayland]="debootstrap debian-archive-keyring x11-utils xdotool"
 )
+# Packages whose recommended ones are not wanted: devscripts (for
+# hardening-check) and diffoscope would otherwise bring hundreds of
+# megabytes of tools nothing here runs.
+without_recommends=" devscripts diffoscope-minimal "
 wanted=("$@")
-[ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence package wayland)
+[ ${#wanted[@]} -eq 0 ] && wanted=(linux windows evidence package release wayland)
 
 missing=()
 for group in "${wanted[@]}"; do
@@ -36,4 +42,12 @@ done
 $SUDO apt-get "${APT_WAIT[@]}" update -qq
 # With their recommended packages: Wine's fonts (fonts-wine) and the X
 # libraries its display driver loads at run time come only that way.
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${APT_WAIT[@]}" install -y -qq "${missing[@]}" >/dev/null
+lean=() full=()
+for package in "${missing[@]}"; do
+  if [[ "$without_recommends" == *" $package "* ]]; then lean+=("$package"); else full+=("$package"); fi
+done
+[ ${#full[@]} -eq 0 ] ||
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${APT_WAIT[@]}" install -y -qq "${full[@]}" >/dev/null
+[ ${#lean[@]} -eq 0 ] ||
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get "${APT_WAIT[@]}" install -y -qq --no-install-recommends \
+    "${lean[@]}" >/dev/null

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
-# Builds the packages and tries them as a user would.
+# Makes a release twice and tries what it ships as a user would.
 #
-# Linux: a release build, its .deb made by CPack, whose dependencies must be
-# what dpkg-shlibdeps computes from the program's libraries, and in which
-# lintian finds no error and no warning. The .deb is unpacked into a scratch
-# root and, when this runs as root, installed for real with apt; the installed
-# tunzo then performs a small script on a private Xvfb, and its manual page is
-# rendered.
-# Windows: the .zip made by CPack from the i686 release build, when the
-# Windows program is part of the source: Tunzo.exe alone, README.txt and
-# LICENSE.txt.
+# The release: scripts/release.sh run from two copies of this checkout at
+# different paths, at different times (the second under faketime, 400 days
+# on), under umasks 0077 and 0000, other time zones and locales. Every file
+# must come out the same, bit for bit; where one differs, diffoscope shows
+# why. SHA256SUMS must list and match what the release holds, and no file
+# may name a folder of the build.
+# Linux: the release's .deb, whose dependencies must be what dpkg-shlibdeps
+# computes from the program's libraries, in which lintian finds no error, no
+# warning and no hardening tag, whose programs and module pass
+# hardening-check, and whose folders are 0755 whatever the packer's umask.
+# The .deb is unpacked into a scratch root and, when this runs as root,
+# installed for real with apt; the installed tunzo then performs a small
+# script on a private Xvfb, and its manual page is rendered.
+# Windows: the release's .zip of the i686 build, when the Windows program is
+# part of the source: Tunzo.exe, TunzoCheck.exe, README.txt and LICENSE.txt.
 #
 # Usage: scripts/test-package.sh        (as root for the real installation)
 set -uo pipefail
@@ -17,9 +23,10 @@ cd "$(dirname "$0")/.." || exit 1
 
 version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
 copyright_line=$(grep -m1 '^Copyright ' LICENSE)
-linux_build=build/package-linux
-windows_build=build/package-mingw-i686
 work=$(mktemp -d /tmp/tunzo-package.XXXXXX)
+# The first release's build folders, kept for the checks that look inside.
+linux_build=$work/release-a/build/linux
+windows_build=$work/release-a/build/mingw-i686
 XVFB_PID=""
 passed=0
 failed=0
@@ -48,26 +55,6 @@ summary() {
   echo "=== package: $passed passed, $failed failed"
   [ "$failed" -eq 0 ] || printf '  failed: %s\n' "${failures[@]}"
   [ "$failed" -eq 0 ]
-}
-
-# Builds one package into DIR/packages with GENERATOR; prints its path.
-build_package() {  # build_package BUILD_DIR GENERATOR PRESET
-  local dir=$1 generator=$2 preset=$3
-  # The preset's compilers and toolchain, as a release build without tests.
-  if ! cmake --preset "$preset" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-    >"$work/configure-$preset.log" 2>&1; then
-    tail -20 "$work/configure-$preset.log" >&2
-    return 1
-  fi
-  if ! cmake --build "$dir" >"$work/build-$preset.log" 2>&1; then
-    tail -20 "$work/build-$preset.log" >&2
-    return 1
-  fi
-  rm -rf "$dir/packages"
-  (cd "$dir" && cpack -G "$generator" -B packages >"$work/cpack-$preset.log" 2>&1) || {
-    cat "$work/cpack-$preset.log" >&2
-    return 1
-  }
 }
 
 # The Debian packages that hold the shared libraries the programs and modules
@@ -121,16 +108,63 @@ license_terms() {
   sed -n '/^Permission is hereby granted/,$p' LICENSE
 }
 
-# lintian over everything the .deb holds: no error and no warning.
+# lintian over everything the .deb holds: no error and no warning, and none
+# of its hardening tags (information only, so shown on request).
 lint_package() {  # lint_package DEB
   local as_root=()
   [ "$(id -u)" -eq 0 ] && as_root=(--allow-root)
-  if lintian "${as_root[@]}" --fail-on error,warning "$1" >"$work/lintian.log" 2>&1; then
+  if lintian "${as_root[@]}" --display-info --fail-on error,warning "$1" >"$work/lintian.log" 2>&1; then
     pass "lintian finds no error and no warning"
   else
     fail "lintian finds no error and no warning"
     cat "$work/lintian.log" >&2
   fi
+  expect_eq "lintian finds no hardening tag" "" "$(grep -E '^[A-Z]: [^ ]+: hardening-' "$work/lintian.log")"
+}
+
+# Debian's hardening in the programs and the module: PIE, the stack
+# protector, the checked C library calls, RELRO and BIND_NOW. Control-flow
+# marking is not asked for: Debian's build flags do not set it, and the
+# static C++ runtime linked into tunzo is built without it. The module calls
+# no C library function whose buffer size the compiler knows (only the
+# copies inside the C++ library's containers), so no checked call can show
+# in it; that its code was compiled with the checks is read from the build.
+check_hardening() {  # check_hardening PROGRAM CHECKER MODULE
+  if hardening-check --nocfprotection "$1" "$2" >"$work/hardening.log" 2>&1; then
+    pass "hardening-check passes for tunzo and tunzo-check"
+  else
+    fail "hardening-check passes for tunzo and tunzo-check"
+    cat "$work/hardening.log" >&2
+  fi
+  if hardening-check --nocfprotection --nofortify "$3" >"$work/hardening.log" 2>&1; then
+    pass "hardening-check passes for the toolkit module"
+  else
+    fail "hardening-check passes for the toolkit module"
+    cat "$work/hardening.log" >&2
+  fi
+  expect_eq "every object of the module is compiled with _FORTIFY_SOURCE=2" "" \
+    "$(awk '/^build src\/platform\/x11\/CMakeFiles\/tunzo_toolkit\.dir\/.*\.o:/ {object = 1; next}
+      object && /^  FLAGS = / {object = 0; if ($0 !~ / -D_FORTIFY_SOURCE=2( |$)/) print}' "$linux_build/build.ninja")"
+}
+
+# The modes of a .deb's members, "MODE PATH" a line.
+deb_modes() {  # deb_modes DEB
+  dpkg-deb -c "$1" | awk '{print $1, $6}'
+}
+
+# Every folder 0755, whatever the umask of whoever packs: the release's
+# .deb, and cpack run again on its build under umasks 0000 and 0077 (which
+# gave world-writable and private folders) holds the same modes.
+check_folder_modes() {  # check_folder_modes DEB
+  expect_eq "every folder in the .deb is 0755" "" "$(deb_modes "$1" | grep '^d' | grep -v '^drwxr-xr-x ')"
+  local mask repacked
+  for mask in 0000 0077; do
+    rm -rf "$work/repack-$mask"
+    (umask "$mask" && cd "$linux_build" && cpack -G DEB -B "$work/repack-$mask" >"$work/repack-$mask.log" 2>&1)
+    repacked=$(ls "$work/repack-$mask"/*.deb 2>/dev/null)
+    expect_eq "cpack under umask $mask: the same modes as the release" "$(deb_modes "$1")" \
+      "$([ -f "$repacked" ] && deb_modes "$repacked")"
+  done
 }
 
 # The copyright file in Debian's machine-readable format says what LICENSE
@@ -180,15 +214,11 @@ check_manual_page() {  # check_manual_page FILE [SECTION...]
 }
 
 test_linux_package() {
-  echo "--- .deb from a release build ($linux_build)"
-  if ! build_package "$linux_build" DEB linux; then
-    fail "build the .deb"
-    return
-  fi
+  echo "--- the release's .deb"
   local deb
-  deb=$(ls "$linux_build"/packages/*.deb 2>/dev/null)
+  deb=$(ls "$release"/*.deb 2>/dev/null)
   expect_eq "one .deb named by package, version and architecture" \
-    "$linux_build/packages/tunzo_${version}_$(dpkg --print-architecture).deb" "$deb"
+    "$release/tunzo_${version}_$(dpkg --print-architecture).deb" "$deb"
   [ -f "$deb" ] || return
   expect_eq ".deb version" "$version" "$(dpkg-deb -f "$deb" Version)"
 
@@ -236,6 +266,8 @@ test_linux_package() {
   check_manual_page "$root/usr/share/man/man1/tunzo-check.1.gz" NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES
   check_package_documents "$root"
   lint_package "$deb"
+  check_hardening "$program" "$checker" "$module"
+  check_folder_modes "$deb"
 
   start_private_xvfb "$work/xvfb.log" -noreset
   if [ "$(id -u)" -ne 0 ]; then
@@ -292,15 +324,11 @@ fixed_file_version() {  # fixed_file_version EXE
 }
 
 test_windows_package() {
-  echo "--- Windows .zip from the i686 release build ($windows_build)"
+  echo "--- the release's Windows .zip"
   windows_program_available || return
-  if ! build_package "$windows_build" ZIP mingw-i686; then
-    fail "build the Windows .zip"
-    return
-  fi
   local zip
-  zip=$(ls "$windows_build"/packages/*.zip 2>/dev/null)
-  expect_eq "one .zip named by version" "$windows_build/packages/Tunzo-$version-win32.zip" "$zip"
+  zip=$(ls "$release"/*.zip 2>/dev/null)
+  expect_eq "one .zip named by version" "$release/Tunzo-$version-win32.zip" "$zip"
   [ -f "$zip" ] || return
   expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe, README.txt and LICENSE.txt alone" "LICENSE.txt README.txt Tunzo.exe TunzoCheck.exe" \
     "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
@@ -337,6 +365,84 @@ test_windows_package() {
   done
 }
 
-test_linux_package
-test_windows_package
+# A copy of this checkout at DEST: a clone, with the changes not yet
+# committed and the files not yet added, so that what is tested is what is
+# here.
+copy_checkout() {  # copy_checkout DEST
+  git clone -q . "$1" || return
+  git diff HEAD --binary >"$work/uncommitted.patch"
+  if [ -s "$work/uncommitted.patch" ]; then git -C "$1" apply "$work/uncommitted.patch" || return; fi
+  git ls-files -z --others --exclude-standard | tar -c --null -T - | tar -x -C "$1"
+}
+
+# Makes a release from a copy of this checkout at SOURCE into NAME/out,
+# keeping its build in NAME/build, under the umask, time zone and locale
+# given; further words (faketime and its options) go before release.sh.
+make_release() {  # make_release NAME SOURCE UMASK TZ LOCALE [COMMAND...]
+  local name=$1 source=$2 mask=$3 zone=$4 locale=$5
+  shift 5
+  mkdir -p "$work/$name"
+  copy_checkout "$source" >"$work/$name.log" 2>&1 &&
+    (cd "$source" && umask "$mask" && TZ=$zone LC_ALL=$locale TUNZO_RELEASE_BUILD=$work/$name/build \
+      "$@" scripts/release.sh "$work/$name/out") >>"$work/$name.log" 2>&1
+  local status=$?
+  [ $status -eq 0 ] || tail -n 40 "$work/$name.log" >&2
+  return $status
+}
+
+# The two releases hold the same files, byte for byte; diffoscope says how
+# any that differ differ.
+compare_releases() {  # compare_releases DIR_A DIR_B
+  expect_eq "both releases hold the same files" "$(ls "$1")" "$(ls "$2")"
+  local file differing=""
+  for file in $(ls "$1"); do
+    cmp -s "$1/$file" "$2/$file" && continue
+    differing+=" $file"
+    if [ -f "$2/$file" ] && command -v diffoscope >/dev/null; then
+      echo "diffoscope $file (first 200 lines):"
+      diffoscope --text - "$1/$file" "$2/$file" 2>&1 | head -n 200
+    fi
+  done
+  expect_eq "the second release is bit for bit the first" "" "$differing"
+  # The symbol file stays in the build: rebuilt from the commit, it still
+  # names the shipped program's addresses.
+  local symbols=mingw-i686/src/platform/win32/Tunzo.dbg
+  if [ -f "$work/release-a/build/$symbols" ]; then
+    check "Tunzo.dbg is the same in both builds" cmp -s "$work/release-a/build/$symbols" "$work/release-b/build/$symbols"
+  fi
+}
+
+# SHA256SUMS lists every other file of the release, and they match it.
+check_release() {  # check_release DIR
+  expect_eq "SHA256SUMS lists every file of the release" "$(ls "$1" | grep -vx SHA256SUMS)" \
+    "$(awk '{print $2}' "$1/SHA256SUMS" | sort)"
+  check "sha256sum -c SHA256SUMS" sh -c "cd '$1' && sha256sum --quiet -c SHA256SUMS"
+  # Unpacked, nothing in it names the folders the releases were built in.
+  local unpacked="$work/release-unpacked" artefact
+  mkdir -p "$unpacked"
+  for artefact in "$1"/*.deb; do dpkg -x "$artefact" "$unpacked/$(basename "$artefact")"; done
+  for artefact in "$1"/*.zip; do unzip -q "$artefact" -d "$unpacked/$(basename "$artefact")"; done
+  expect_eq "no file of the release names a build folder" "" "$(grep -rlF "$work" "$unpacked" "$1")"
+}
+
+echo "--- two releases of one commit, built apart"
+release=$work/release-a/out
+# Umask 0077, a time zone behind UTC, the C locale; then umask 0000, a time
+# zone ahead, a UTF-8 locale, a path of another depth and 400 days later.
+faketime=()
+command -v faketime >/dev/null && faketime=(faketime -f +400d)
+if make_release release-a "$work/a/tunzo" 0077 America/Los_Angeles C; then
+  pass "scripts/release.sh makes a release (umask 0077)"
+  if make_release release-b "$work/b/other/place/tunzo-copy" 0000 Asia/Kolkata C.UTF-8 "${faketime[@]}"; then
+    pass "scripts/release.sh makes a release again (umask 0000, ${faketime[*]:-no faketime})"
+    compare_releases "$work/release-a/out" "$work/release-b/out"
+  else
+    fail "scripts/release.sh makes a release again (umask 0000, ${faketime[*]:-no faketime})"
+  fi
+  check_release "$release"
+  test_linux_package
+  test_windows_package
+else
+  fail "scripts/release.sh makes a release (umask 0077)"
+fi
 summary

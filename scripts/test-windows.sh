@@ -40,15 +40,42 @@ for preset in mingw-i686 mingw-x86_64; do
 done
 [ $failed -eq 0 ] || finish
 
-# The release file: a 32-bit GUI program for i386 that needs no DLL beyond
-# Windows' own, with its icon, version and manifest.
-check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
-  local exe=$1 triplet=$2 type=$3 imports unexpected resources
-  file "$exe" | grep -q "$type" || { echo "not a $type: $(file "$exe")"; return 1; }
-  imports=$($triplet-objdump -p "$exe" | awk '/DLL Name:/ {print $3}')
-  echo "imports: $(echo $imports)"
-  unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|advapi32|msvcrt)\.dll$')
+# Windows' own DLLs only (advapi32 seeds the stack guard): nothing has to
+# lie beside the program, and no DLL can be planted in its folder.
+check_imports() {  # check_imports EXE TRIPLET
+  local imports unexpected
+  imports=$($2-objdump -p "$1" | awk '/DLL Name:/ {print $3}')
+  echo "imports of $(basename "$1"): $(echo $imports)"
+  unexpected=$(echo "$imports" | grep -viE '^(kernel32|user32|gdi32|msvcrt|advapi32)\.dll$')
   [ -z "$unexpected" ] || { echo "imports beyond Windows' own DLLs: $unexpected"; return 1; }
+}
+
+# ASLR with the relocations it needs, DEP, high-entropy ASLR on 64-bit, the
+# stack guard linked in (its failure message is libssp's), and the header's
+# time stamp fixed, so that a rebuild gives the same file.
+check_protections() {  # check_protections EXE TRIPLET
+  local exe=$1 triplet=$2 header characteristics wanted=$((0x40 | 0x100))
+  header=$($triplet-objdump -p "$exe")
+  characteristics=$((0x$(awk '$1 == "DllCharacteristics" {print $2}' <<<"$header")))
+  [ "$triplet" == x86_64-w64-mingw32 ] && wanted=$((wanted | 0x20))
+  [ $((characteristics & wanted)) -eq $wanted ] ||
+    { printf '%s: DllCharacteristics 0x%x lack 0x%x\n' "$exe" "$characteristics" "$wanted"; return 1; }
+  $triplet-objdump -h "$exe" | grep -q ' \.reloc ' || { echo "$exe: no .reloc section"; return 1; }
+  grep -qa 'stack smashing detected' "$exe" || { echo "$exe: no stack guard"; return 1; }
+  grep -q $'^Time/Date\t*Thu Jan  1 00:00:00 1970$' <<<"$header" ||
+    { echo "$exe: $(grep '^Time/Date' <<<"$header")"; return 1; }
+}
+
+# The release file: a 32-bit GUI program for i386 that needs no DLL beyond
+# Windows' own, with its icon, version and manifest; the checker beside it
+# needs none either. Both carry the protections above.
+check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
+  local exe=$1 triplet=$2 type=$3 resources
+  file "$exe" | grep -q "$type" || { echo "not a $type: $(file "$exe")"; return 1; }
+  local program
+  for program in "$exe" "$(dirname "$exe")/TunzoCheck.exe"; do
+    check_imports "$program" "$triplet" && check_protections "$program" "$triplet" || return 1
+  done
   resources=$($triplet-windres -i "$exe" -O rc)
   local expected
   for expected in 'RT_GROUP_ICON' 'Has 3 elements' 'VALUE "OriginalFilename", "Tunzo.exe"' \
@@ -59,10 +86,10 @@ check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
 }
 check_executable build/mingw-i686/src/platform/win32/Tunzo.exe i686-w64-mingw32 \
   'PE32 executable (GUI) Intel 80386, for MS Windows' >"$work/check-i686.log" 2>&1
-record "i686 release: PE32 for i386, system DLLs only, resources" $? "$work/check-i686.log"
+record "i686 release: PE32 for i386, system DLLs only, ASLR, DEP, stack guard, fixed time stamp, resources" $? "$work/check-i686.log"
 check_executable build/mingw-x86_64/src/platform/win32/Tunzo.exe x86_64-w64-mingw32 \
   'PE32+ executable (GUI) x86-64, for MS Windows' >"$work/check-x86_64.log" 2>&1
-record "x86_64 build: PE32+, system DLLs only, resources" $? "$work/check-x86_64.log"
+record "x86_64 build: PE32+, system DLLs only, high-entropy ASLR, DEP, stack guard, fixed time stamp, resources" $? "$work/check-x86_64.log"
 
 # 32-bit programs: run here only under the emulator. Without them the
 # release build is not tested, which fails the suite rather than passing it

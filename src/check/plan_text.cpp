@@ -112,7 +112,12 @@ const char* RoleName(Step role) {
   return "";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  // Appended, not "\"" + ...: GCC 12 at -O3 takes the sum for an overlapping
+  // copy (-Wrestrict), the same false alarm as in LineNumbers.
+  std::string quoted("\"");
+  return quoted.append(PrintableText(text)).append("\"");
+}
 
 std::string ArgumentList(const std::vector<std::string>& arguments) {
   std::string list = "[";
@@ -123,7 +128,7 @@ std::string ArgumentList(const std::vector<std::string>& arguments) {
       if (c == '"' || c == '\\') unambiguous += '\\';
       unambiguous += c;
     }
-    list += "\"" + PrintableText(unambiguous) + "\"";
+    list.append("\"").append(PrintableText(unambiguous)).append("\"");
     if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
   }
   return list + "]";
@@ -131,7 +136,10 @@ std::string ArgumentList(const std::vector<std::string>& arguments) {
 
 std::string CannotStartText(const ProgramReport& program) {
   // The program shown as the run's own line shows it.
-  return "\"" + ShownProgram(program.program) + "\" cannot start (" + PrintableText(program.reason) + ")";
+  // Appended, not "\"" + ...: the GCC 12 -Wrestrict false alarm of Quoted.
+  std::string text("\"");
+  return text.append(ShownProgram(program.program)).append("\" cannot start (")
+      .append(PrintableText(program.reason)).append(")");
 }
 
 std::string PointText(ScreenPoint point) {

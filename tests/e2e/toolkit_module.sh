@@ -66,6 +66,46 @@ for entry in "${cases[@]}"; do
     fail "$name: window: stderr [$(cat "$WORK/stderr")]"
 done
 
+# Where the program cannot learn its own place (/proc hidden, as in chroots
+# and minimal containers), the module cannot be found either: the current
+# directory, which the script's launches choose, never stands in for it.
+# Modules planted there and in ../<private folder> beside it write a marker
+# when loaded; neither may run. A private mount namespace hides /proc for the
+# program alone and vanishes with it.
+hidden_proc() {  # hidden_proc COMMAND...: runs COMMAND where /proc is an empty folder
+  local as_user=()
+  [ "$(id -u)" -eq 0 ] || as_user=(--map-root-user)
+  unshare --mount --propagation private "${as_user[@]}" \
+    sh -c 'mount -t tmpfs tunzo-no-proc /proc && exec "$@"' hidden-proc "$@"
+}
+planted="$WORK/planted"
+mkdir -p "$planted/run" "$planted/$TOOLKIT_INSTALL_DIR"
+printf '#include <stdio.h>\n__attribute__((constructor)) static void planted(void) {\n  FILE* f = fopen("%s", "a");\n  if (f) { fputs("planted module ran\\n", f); fclose(f); }\n}\n' \
+  "$planted/marker" >"$WORK/planted.c"
+cc -shared -fPIC -o "$planted/run/tunzo-toolkit.so" "$WORK/planted.c"
+cp "$planted/run/tunzo-toolkit.so" "$planted/$TOOLKIT_INSTALL_DIR/"
+if grep -qa __asan_init "$TUNZO"; then
+  # The sanitizers' runtime reads its options and walks the threads through
+  # /proc: without it every exit becomes its own error. The plain build runs
+  # these cases.
+  echo "skipped: /proc hidden (a sanitizer build cannot run without /proc)"
+elif hidden_proc test ! -e /proc/self/exe; then
+  # The failing unattended run wants its error box; no argument wants the window.
+  for mode in /O window; do
+    arguments=()
+    [ "$mode" == window ] || arguments=("$mode")
+    status=0
+    (cd "$planted/run" && hidden_proc timeout 20 "$TUNZO" "${arguments[@]}") 2>"$WORK/stderr" || status=$?
+    expect_eq "/proc hidden, $mode: exit code" 1 "$status"
+    expect_eq "/proc hidden, $mode: no planted module ran" "" "$(cat "$planted/marker" 2>/dev/null)"
+    grep -q "^tunzo: cannot show a window: " "$WORK/stderr" && echo "ok: /proc hidden, $mode: says why no window shows" ||
+      fail "/proc hidden, $mode: stderr [$(cat "$WORK/stderr")]"
+    rm -f "$planted/marker"
+  done
+else
+  fail "a private mount namespace with /proc hidden cannot be made here"
+fi
+
 # Installed as the package lays it out: the program finds the module in its
 # private folder relative to its own place.
 mkdir -p "$WORK/prefix/bin" "$WORK/prefix/$TOOLKIT_INSTALL_DIR"

@@ -6,7 +6,8 @@
 namespace tunzo {
 
 // The program's file as the kernel knows it (/proc/self/exe, links
-// resolved); empty when it cannot be read.
+// resolved): an absolute path, or empty when it cannot be read in full (no
+// /proc, as in chroots and minimal containers).
 std::string ProgramPath();
 
 }  // namespace tunzo

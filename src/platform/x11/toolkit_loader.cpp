@@ -13,14 +13,23 @@
 namespace tunzo {
 namespace {
 
-std::string ProgramFolder() {
-  const std::string program = ProgramPath();
-  return program.substr(0, program.rfind('/') + 1);
-}
-
 [[noreturn]] void Fail(const std::string& what) {
   WriteStandardError("tunzo: cannot show a window: " + PrintableText(what) + "\n");
   std::exit(1);
+}
+
+// The module is only ever looked for relative to the program's own file.
+// Without that file's place there is no safe guess: the current directory
+// is wherever the script's last launch went, and a module found from there
+// would run inside tunzo. A path fixed at build time is no answer either,
+// since an installed tree may be moved (cmake --install --prefix) and would
+// then load another installation's module.
+std::string ProgramFolder() {
+  const std::string program = ProgramPath();
+  if (program.empty()) {
+    Fail("its own file cannot be found (/proc/self/exe cannot be read), so neither can its module " TUNZO_TOOLKIT_FILE);
+  }
+  return program.substr(0, program.rfind('/') + 1);
 }
 
 }  // namespace
