@@ -7,9 +7,12 @@ declare -A groups=(
   [linux]="cmake ninja-build g++ googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libxi-dev strace jq libfltk1.3-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox"
   # The 32-bit release runs under Wine's 32-bit half, whose x86 code an
   # emulator (qemu's user mode) executes where the kernel cannot.
-  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick jq qemu-user-static wine32:i386 wine32-preloader:i386"
+  # The installer (.msi) is made with msitools' wixl on a stopped clock
+  # (faketime), from the .zip (unzip); its task file is read with xmllint.
+  [windows]="g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64 wine wine64 fonts-wine file googletest xvfb xdotool x11-utils imagemagick jq qemu-user-static wine32:i386 wine32-preloader:i386 wixl msitools faketime unzip libxml2-utils"
   [evidence]="clang libclang-rt-14-dev libbenchmark-dev hyperfine time python3"
-  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian"
+  # systemd-analyze checks the scheduling examples.
+  [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian systemd wixl msitools faketime libxml2-utils"
   # The Wayland test bed's root file system is made with debootstrap.
   [wayland]="debootstrap debian-archive-keyring x11-utils xdotool"
 )

@@ -112,7 +112,12 @@ const char* RoleName(Step role) {
   return "";
 }
 
-std::string Quoted(std::string_view text) { return "\"" + PrintableText(text) + "\""; }
+// Appended in pieces: GCC 12 at -O3 takes "\"" + std::string for an
+// overlapping copy (-Wrestrict), which breaks the release build.
+std::string Quoted(std::string_view text) {
+  std::string quoted("\"");
+  return quoted.append(PrintableText(text)).append("\"");
+}
 
 std::string ArgumentList(const std::vector<std::string>& arguments) {
   std::string list = "[";

@@ -173,6 +173,8 @@ step "the task's action without a script: result 1" task_action_reports_a_failed
 step "an older package does not replace the release" older_package_leaves_the_release
 step "msiexec /x removes files, folder, shortcut, event-log source and registration" uninstall_removes_everything
 
+stop_wine
+stop_display
 echo "msi: $passed passed, $failed failed"
 [ $failed -eq 0 ] && rm -rf "$work"
 [ $failed -eq 0 ]
