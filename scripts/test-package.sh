@@ -167,7 +167,7 @@ check_manual_page() {  # check_manual_page FILE [SECTION...]
   local file=$1
   shift
   local sections=("$@")
-  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS NOTES)
+  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS "RUN IT ON A SCHEDULE" NOTES)
   local page
   page=$(MANWIDTH=80 man -l "$file" 2>"$work/man-warnings" | col -bx)
   # man shows few of troff's warnings; all of them (-ww) catch a mistyped macro.
