@@ -128,7 +128,7 @@ std::string ArgumentList(const std::vector<std::string>& arguments) {
       if (c == '"' || c == '\\') unambiguous += '\\';
       unambiguous += c;
     }
-    list += "\"" + PrintableText(unambiguous) + "\"";
+    list.append(Quoted(unambiguous));
     if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
   }
   return list + "]";
@@ -136,7 +136,11 @@ std::string ArgumentList(const std::vector<std::string>& arguments) {
 
 std::string CannotStartText(const ProgramReport& program) {
   // The program shown as the run's own line shows it.
-  return "\"" + ShownProgram(program.program) + "\" cannot start (" + PrintableText(program.reason) + ")";
+  std::string text("\"");
+  return text.append(ShownProgram(program.program))
+      .append("\" cannot start (")
+      .append(PrintableText(program.reason))
+      .append(")");
 }
 
 std::string PointText(ScreenPoint point) {
