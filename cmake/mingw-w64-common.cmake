@@ -8,6 +8,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 find_program(CMAKE_C_COMPILER NAMES ${_tunzo_triplet}-gcc-posix ${_tunzo_triplet}-gcc REQUIRED)
 find_program(CMAKE_CXX_COMPILER NAMES ${_tunzo_triplet}-g++-posix ${_tunzo_triplet}-g++ REQUIRED)
 find_program(CMAKE_RC_COMPILER NAMES ${_tunzo_triplet}-windres REQUIRED)
+# The message compiler, for the event log's message table.
+find_program(TUNZO_MC_COMPILER NAMES ${_tunzo_triplet}-windmc REQUIRED)
 
 # Every program of the build (the tool, its unit tests, the test helpers)
 # carries its C and C++ runtime, so each runs anywhere, Wine included,

@@ -2,7 +2,8 @@
 # Makes every file a release ships, from this checkout, into OUTDIR:
 #   tunzo_<version>_<arch>.deb     the Linux package (release build)
 #   Tunzo-<version>-win32.zip      the i686 release: Tunzo.exe, TunzoCheck.exe,
-#                                  README.txt, LICENSE.txt
+#                                  README.txt, LICENSE.txt, TunzoTask.xml
+#   Tunzo-<version>-win32.msi      the Windows installer of the same files
 #   SHA256SUMS                     the files above, for `sha256sum -c SHA256SUMS`
 #
 # The files are a function of the commit: two runs on the same commit give
@@ -74,8 +75,16 @@ build_and_pack mingw-i686 mingw-i686 ZIP
 
 artefacts=("$build"/linux/packages/*.deb "$build"/mingw-i686/packages/*.zip)
 
-# The Windows installer (.msi) of the i686 release build goes here: made
-# from $build/mingw-i686 and added to artefacts, so that SHA256SUMS lists it.
+# The Windows installer, made from the .zip so that it installs exactly its
+# files, dated SOURCE_DATE_EPOCH like the rest.
+zip=("$build"/mingw-i686/packages/*.zip)
+msi="$build/mingw-i686/packages/$(basename "${zip[0]}" .zip).msi"
+if ! packaging/windows/build-msi.sh "${zip[0]}" "$msi" >"$build/msi.log" 2>&1; then
+  tail -n 40 "$build/msi.log" >&2
+  echo "release: building the installer failed (log above)" >&2
+  exit 1
+fi
+artefacts+=("$msi")
 
 rm -f "$out/SHA256SUMS"
 names=()

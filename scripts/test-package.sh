@@ -16,6 +16,10 @@
 # script on a private Xvfb, and its manual page is rendered.
 # Windows: the release's .zip of the i686 build, when the Windows program is
 # part of the source: Tunzo.exe, TunzoCheck.exe, README.txt and LICENSE.txt.
+# The scheduling examples in the .deb: the systemd units pass systemd-analyze
+# verify, and the crontab line performs a script when run as cron runs it.
+# The .zip also holds a Task Scheduler task; the installer (.msi) made from
+# it must be reproducible (tests/win32/msi.sh installs it under Wine).
 #
 # Usage: scripts/test-package.sh        (as root for the real installation)
 set -uo pipefail
@@ -198,7 +202,7 @@ check_manual_page() {  # check_manual_page FILE [SECTION...]
   local file=$1
   shift
   local sections=("$@")
-  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS NOTES)
+  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS "RUN IT ON A SCHEDULE" NOTES)
   local page
   page=$(MANWIDTH=80 man -l "$file" 2>"$work/man-warnings" | col -bx)
   # man shows few of troff's warnings; all of them (-ww) catch a mistyped macro.
@@ -246,8 +250,8 @@ test_linux_package() {
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright and changelog" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright, changelog and scheduling examples" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/doc/tunzo/examples/tunzo-nightly.service ./usr/share/doc/tunzo/examples/tunzo-nightly.timer ./usr/share/doc/tunzo/examples/tunzo.crontab ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
@@ -274,9 +278,56 @@ test_linux_package() {
     echo "not root: the .deb is not installed for real; running it from the scratch root"
     perform_tiny_script "$program"
     shows_error_box "$program"
+    check_schedule_examples "$root/usr/share/doc/tunzo/examples" "$program"
     return
   fi
   install_for_real "$deb"
+}
+
+# The scheduling examples of the .deb in folder EXAMPLES, for PROGRAM (the
+# installed /usr/bin/tunzo, or where the .deb was unpacked): the systemd
+# units pass systemd-analyze verify and carry what a nightly run needs; the
+# crontab line, run as cron runs it, performs the script of its folder.
+check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
+  local examples=$1 program=$2 units="$work/units"
+  mkdir -p "$units" "$work/runtime"
+  chmod 0700 "$work/runtime"
+  # verify wants the program in place: where it is not installed, its copy
+  # in the scratch root stands in.
+  sed "s|^ExecStart=/usr/bin/tunzo |ExecStart=$program |" "$examples/tunzo-nightly.service" >"$units/tunzo-nightly.service"
+  cp "$examples/tunzo-nightly.timer" "$units/"
+  # Unknown keys and bad values are only warned about: any output fails.
+  expect_eq "systemd-analyze --user verify passes the service and timer, silently" "" \
+    "$(cd "$units" && XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
+      ./tunzo-nightly.service ./tunzo-nightly.timer 2>&1 || echo "exit code $?")"
+  local line missing=""
+  for line in Type=oneshot 'ExecStart=/usr/bin/tunzo /O' 'WorkingDirectory=%h/tunzo-jobs/nightly' \
+    Environment=DISPLAY=:0 'Environment=XAUTHORITY=%h/.Xauthority' Environment=TUNZO_NO_BOX=1 KillMode=process; do
+    grep -qxF "$line" "$examples/tunzo-nightly.service" || missing+=" [$line]"
+  done
+  expect_eq "the service runs tunzo /O in the script's folder, on the session's display, without a box, leaving its programs" \
+    "" "$missing"
+  expect_eq "the timer starts it at 02:00" "OnCalendar=*-*-* 02:00:00" "$(grep '^OnCalendar=' "$examples/tunzo-nightly.timer")"
+
+  # The crontab line's command, as cron runs it (sh, in the home folder),
+  # with this test's display in place of :0 and PROGRAM for /usr/bin/tunzo.
+  local entry command home="$work/cron-home" tools="$work/cron-tools" status=0
+  entry=$(grep -v '^#' "$examples/tunzo.crontab" | grep -v '^$')
+  expect_eq "the crontab holds one line, at 02:00 every day" "0 2 * * *" "$(cut -d' ' -f1-5 <<<"$entry")"
+  command=$(cut -d' ' -f6- <<<"$entry")
+  command=${command//DISPLAY=:0/DISPLAY=$DISPLAY}
+  command=${command//\/usr\/bin\/tunzo/$program}
+  rm -rf "$home" "$tools"
+  mkdir -p "$home/tunzo-jobs/nightly" "$tools"
+  printf '#!/bin/sh\npwd >started-in\n' >"$tools/mark"
+  chmod +x "$tools/mark"
+  printf '%s\n' 0 "" "$tools/mark" 0 11 21 0 31 41 0 "" 0 51 61 0 71 81 >"$home/tunzo-jobs/nightly/TUNZO2.CFG"
+  local output
+  output=$(cd "$home" && HOME="$home" timeout 30 sh -c "$command" 2>&1) || status=$?
+  expect_eq "the crontab line performs the script: exit code and output" "0 " "$status $output"
+  for _ in $(seq 50); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
+  expect_eq "the crontab line's run started the script's program" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
+  expect_eq "the crontab line's run left the pointer at the fourth point" "505 246" "$(pointer_location)"
 }
 
 # Installs the .deb with apt as a user would, runs it, and removes it again
@@ -296,6 +347,7 @@ install_for_real() {  # install_for_real DEB
   expect_eq "tunzo is on the PATH in /usr/bin" /usr/bin/tunzo "$(command -v tunzo)"
   perform_tiny_script /usr/bin/tunzo
   shows_error_box /usr/bin/tunzo
+  check_schedule_examples /usr/share/doc/tunzo/examples /usr/bin/tunzo
   # The manual page may be filtered out by dpkg path exclusions on slim images.
   if [ -f /usr/share/man/man1/tunzo.1.gz ]; then
     check_manual_page /usr/share/man/man1/tunzo.1.gz
@@ -330,8 +382,8 @@ test_windows_package() {
   zip=$(ls "$release"/*.zip 2>/dev/null)
   expect_eq "one .zip named by version" "$release/Tunzo-$version-win32.zip" "$zip"
   [ -f "$zip" ] || return
-  expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe, README.txt and LICENSE.txt alone" "LICENSE.txt README.txt Tunzo.exe TunzoCheck.exe" \
-    "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
+  expect_eq "the .zip holds Tunzo.exe, TunzoCheck.exe, README.txt, LICENSE.txt and TunzoTask.xml alone" \
+    "LICENSE.txt README.txt Tunzo.exe TunzoCheck.exe TunzoTask.xml" "$(unzip -Z1 "$zip" | sort | paste -sd' ')"
 
   local unpacked="$work/zip"
   unzip -q "$zip" -d "$unpacked"
@@ -363,6 +415,71 @@ test_windows_package() {
   for text in README.txt LICENSE.txt; do
     expect_eq "$text has CR LF line ends only" "$(wc -l <"$unpacked/$text")" "$(grep -c $'\r$' "$unpacked/$text")"
   done
+  check_task "$unpacked/TunzoTask.xml"
+  check_installer "$zip" "$unpacked"
+}
+
+# The Task Scheduler task: UTF-16 with its byte-order mark, well-formed, and
+# its action runs Tunzo.exe /O with TUNZO_NO_BOX=1 set (through cmd, since a
+# task cannot set a variable) in the folder it names.
+check_task() {  # check_task FILE
+  local task=$1
+  expect_eq "TunzoTask.xml is UTF-16, little-endian, with its byte-order mark" "fffe" "$(head -c 2 "$task" | od -An -tx1 | tr -d ' ')"
+  check "TunzoTask.xml is well-formed XML" xmllint --noout "$task"
+  exec_part() { xmllint --xpath "string(//*[local-name()='Actions']/*[local-name()='Exec']/*[local-name()='$1'])" "$task"; }
+  expect_eq "the task's action: cmd sets TUNZO_NO_BOX=1, then runs Tunzo.exe /O" \
+    '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O"' \
+    "$(exec_part Command) $(exec_part Arguments)"
+  expect_eq "the task's action runs in the script's folder" 'C:\TunzoJobs\Nightly' "$(exec_part WorkingDirectory)"
+  expect_eq "the task runs only in the user's session" InteractiveToken \
+    "$(xmllint --xpath "string(//*[local-name()='Principal']/*[local-name()='LogonType'])" "$task")"
+}
+
+# The installer made from the .zip: its files are the .zip's, and two builds
+# in other folders, under another umask, time zone and locale, give the same
+# bytes, dated SOURCE_DATE_EPOCH.
+check_installer() {  # check_installer ZIP UNPACKED
+  local zip=$1 unpacked=$2 msi="$work/msi/Tunzo-$version-win32.msi"
+  mkdir -p "$work/msi" "$work/msi-again"
+  if ! packaging/windows/build-msi.sh "$zip" "$msi" >"$work/msi.log" 2>&1; then
+    fail "build-msi.sh builds the installer"
+    cat "$work/msi.log" >&2
+    return
+  fi
+  pass "build-msi.sh builds the installer"
+  local source_dir=$PWD
+  (cd "$work/msi-again" && umask 0077 && TZ=Pacific/Auckland LC_ALL=C.UTF-8 \
+    "$source_dir/packaging/windows/build-msi.sh" "$(realpath "$zip")" again.msi) >>"$work/msi.log" 2>&1
+  check "a second build of the installer elsewhere (umask 0077, another time zone and locale) is identical" \
+    cmp "$msi" "$work/msi-again/again.msi"
+  local epoch
+  epoch=$(git log -1 --format=%ct)
+  expect_eq "the installer's summary information is dated by the commit" \
+    "Created: $(date -u -d "@$epoch" '+%a %b %e %H:%M:%S %Y')" "$(TZ=UTC msiinfo suminfo "$msi" | grep '^Created: ')"
+  msiextract -C "$work/msi/files" "$msi" >/dev/null
+  local installed="$work/msi/files/Program Files/Tunzo"
+  expect_eq "the installer installs what the .zip holds, in Program Files\\Tunzo" \
+    "$(cd "$unpacked" && ls | paste -sd' ')" "$(cd "$installed" && ls | paste -sd' ')"
+  local file same=yes
+  for file in "$unpacked"/*; do cmp -s "$file" "$installed/${file##*/}" || same="no: ${file##*/}"; done
+  expect_eq "the installer's files are the .zip's, byte for byte" yes "$same"
+  local properties
+  properties=$(msiexport_table "$msi" Property)
+  expect_eq "the installer's product version" "$version" "$(awk -F'\t' '$1 == "ProductVersion" {print $2}' <<<"$properties")"
+  expect_eq "the installer's upgrade code" "{3FC168E9-049D-4496-8FCF-5DA33E305EB2}" \
+    "$(awk -F'\t' '$1 == "UpgradeCode" {print $2}' <<<"$properties")"
+  expect_eq "a per-machine install" 1 "$(awk -F'\t' '$1 == "ALLUSERS" {print $2}' <<<"$properties")"
+  expect_eq "the event-log source: Tunzo.exe as a REG_EXPAND_SZ message file, TypesSupported 7" \
+    $'EventMessageFile\t#%[#TunzoExe]\nTypesSupported\t#7' \
+    "$(msiexport_table "$msi" Registry | awk -F'\t' '$3 ~ /EventLog.Application.Tunzo$/ {print $4 "\t" $5}' | sort)"
+  expect_eq "the Start-menu shortcut starts Tunzo.exe" $'ProgramMenuFolder\tTunzo\t[INSTALLDIR]Tunzo.exe' \
+    "$(msiexport_table "$msi" Shortcut | awk -F'\t' '{print $2 "\t" $3 "\t" $5}')"
+}
+
+# The rows of TABLE of an .msi, tab-separated (msiinfo export without the
+# three header lines).
+msiexport_table() {  # msiexport_table MSI TABLE
+  msiinfo export "$1" "$2" | tr -d '\r' | tail -n +4
 }
 
 # A copy of this checkout at DEST: a clone, with the changes not yet

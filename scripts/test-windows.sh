@@ -4,6 +4,7 @@
 # under Wine, on Xvfb, in a fresh Wine prefix. The i686 build's 32-bit code
 # runs under qemu's user-mode emulator, registered for the length of the run
 # (tests/win32/i386_emulation.sh): slower than the x86_64 build, same cases.
+# Then the i686 release's installer (.msi) under Wine (tests/win32/msi.sh).
 # Ends with "N passed, M failed" and a non-zero exit code on any failure.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -80,7 +81,7 @@ check_executable() {  # check_executable EXE TRIPLET FILE_TYPE
   local expected
   for expected in 'RT_GROUP_ICON' 'Has 3 elements' 'VALUE "OriginalFilename", "Tunzo.exe"' \
     'PerMonitorV2, PerMonitor</dpiAwareness>' '>true/pm</dpiAware>' 'Microsoft.Windows.Common-Controls""' \
-    'version=""6.0.0.0""'; do
+    'version=""6.0.0.0""' '1 11 /* RT_MESSAGETABLE */'; do
     grep -qF "$expected" <<<"$resources" || { echo "resources lack: $expected"; return 1; }
   done
 }
@@ -133,4 +134,18 @@ run_e2e() {  # run_e2e ARCH
 }
 run_e2e x86_64
 [ $emulation -eq 0 ] && run_e2e i686
+
+# The installer of the i686 release, installed, upgraded, used and removed
+# (its program is 32-bit: with the emulator only).
+run_msi() {
+  local msi_passed msi_failed
+  echo "Installer (.msi of the i686 release):"
+  HELPERS_DIR=build/mingw-x86_64/tests/win32 tests/win32/msi.sh build/mingw-i686 | tee "$work/msi.log"
+  msi_passed=$(sed -nE 's/^msi: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/msi.log")
+  msi_failed=$(sed -nE 's/^msi: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/msi.log")
+  passed=$((passed + ${msi_passed:-0}))
+  failed=$((failed + ${msi_failed:-1}))
+  stop_wine
+}
+[ $emulation -eq 0 ] && run_msi
 finish

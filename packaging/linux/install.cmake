@@ -64,6 +64,12 @@ set(_tunzo_doc ${CMAKE_INSTALL_DATADIR}/doc/tunzo)
 configure_file(${_tunzo_linux}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${_tunzo_doc})
 
+# Examples of a scheduled unattended run: a systemd user service and timer,
+# and a crontab line.
+install(FILES ${_tunzo_linux}/examples/tunzo-nightly.service ${_tunzo_linux}/examples/tunzo-nightly.timer
+              ${_tunzo_linux}/examples/tunzo.crontab
+        DESTINATION ${_tunzo_doc}/examples)
+
 # The package's own changelog, in Debian's format; its newest entry names the
 # version of project() (the package test checks that).
 configure_file(${_tunzo_linux}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)

@@ -303,3 +303,14 @@ case_unattended_run_says_which_launch_could_not_start() {
   cmp -s stderr.txt expected.txt || fail "standard error: $(od -c stderr.txt | head -n 12)"
   expect_eq "$(pointer_location)" "$((CLIENT_ORIGIN_X + 1)) $((CLIENT_ORIGIN_Y + 1))" "the run went on to its last click"
 }
+
+case_event_log_message_shows_a_report_as_it_stands() {
+  # Event Viewer's view of event 1 from this Tunzo.exe as message file: the
+  # one insertion string, a report of two CR LF lines, exactly, with no line
+  # break of the message's own and a per cent sign left as it is.
+  local report=$'Exception EConvertError in module Tunzo.exe at 00001A2B.\r\n\'50%\' is not a valid integer value.\r\n'
+  wine_run "$HELPERS/event_message.exe" format "$(windows_path "$TUNZO")" "$report" >message.txt ||
+    fail "no message 1 in $TUNZO"
+  printf '%s' "$report" >expected.txt
+  cmp -s message.txt expected.txt || fail "event 1 shows: $(od -c message.txt | head -n 6)"
+}

@@ -6,8 +6,10 @@ WINESERVER=${WINESERVER:-wineserver}
 export WINEDEBUG=-all
 # No Mono or Gecko installers popping up in a fresh prefix, and no debugger:
 # a crash would otherwise start winedbg, which waits for ever with nobody to
-# answer it (and under an emulator never ends at all).
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d"
+# answer it (and under an emulator never ends at all). No menu builder
+# either: it would copy the prefix's shortcuts (an installer's Start-menu
+# entry) into this machine's own desktop menus.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winedbg.exe=d;winemenubuilder.exe=d"
 
 # Creates a fresh Wine prefix in directory $1 (which must not exist yet).
 create_wine_prefix() {
