@@ -133,11 +133,13 @@ setup_exclusively_locked() {
   for _ in $(seq 100); do flock -n -s TUNZO2.CFG true 2>/dev/null || return 0; sleep 0.05; done
 }
 
-# A missing program is passed over; the second launch runs in the unchanged
-# current directory (its line holds no "/", so no folder is entered).
+# A missing program is passed over, with one line on standard error; the
+# second launch runs in the unchanged current directory (its line holds no
+# "/", so no folder is entered).
 setup_missing_program() {
   write_script TUNZO2.CFG 0 "" "/no/such/folder/program --flag" 0 0 0 0 0 0 0 'sh -c "pwd > cwd.txt"' 0 0 0 0 0 0
 }
+stderr_missing_program() { echo 'tunzo: line 3: could not start "/no/such/folder/program": No such file or directory'; }
 check_missing_program() {
   for _ in $(seq 50); do [ -s cwd.txt ] && break; sleep 0.1; done
   expect_eq "$CASE: the run went on to the second launch, directory unchanged" "$PWD" "$(cat cwd.txt 2>/dev/null)"
@@ -219,7 +221,10 @@ run_case() {  # run_case CASE EXIT [MESSAGE]
     fi
   else
     expect_eq "$CASE: no box" "" "$box"
-    expect_eq "$CASE: nothing on stderr" "" "$(head -c 300 "$WORK/stderr")"
+    # Nothing on standard error, unless the case says what.
+    local expected_stderr=""
+    if declare -F "stderr_$CASE" >/dev/null; then expected_stderr=$("stderr_$CASE"); fi
+    expect_eq "$CASE: standard error" "$expected_stderr" "$(head -c 300 "$WORK/stderr")"
   fi
   if declare -F "check_$CASE" >/dev/null; then "check_$CASE"; fi
   cd "$WORK"
