@@ -56,7 +56,7 @@ struct PlanStep {
 
 struct PlanWarning {
   int line = 0;  // 0: the file as a whole
-  std::string text;
+  std::string text;  // printable: the outside text in it is escaped already
 };
 
 struct PlanError {

@@ -89,9 +89,11 @@ case_checker_foresees_launches_that_cannot_start_and_the_command_line() {
   cp "$HELPERS/command_line_recorder.exe" .
   export COMMAND_LINE_LOG
   COMMAND_LINE_LOG=$(windows_path "$PWD/command_line.txt")
-  local recorder here n=0 name line3 line11
+  local recorder here many n=0 name line3 line11
   recorder=$(windows_path "$PWD/command_line_recorder.exe")
   here=$(windows_path "$PWD")
+  # 20 000 names for WinExec to try, in a line longer than Windows holds.
+  many=$(printf 'a %.0s' $(seq 20000))
   while IFS='|' read -r name line3 line11; do
     n=$((n + 1))
     write_script 0 "" "$line3" 0 1 1 0 1 1 0 "$line11" 0 1 1 0 1 1
@@ -114,6 +116,7 @@ a batch file starts, a folder does not|run.bat|$here\\folder
 blanks only, and a quoted name that leads nowhere|   |"nosuch x.exe" y
 quotes and backslashes reach the program as written|$recorder a "b c" \\"d  e\\|
 a quoted path with a blank before its name|"$recorder"  x "" y|
+a line longer than a command line can be|${many}x|
 TABLE
-  [ $n -eq 5 ] || fail "only $n cases ran"
+  [ $n -eq 6 ] || fail "only $n cases ran"
 }
