@@ -24,12 +24,10 @@ std::string ReportFor(const Shell& shell, const std::exception& error) {
 }
 
 // Where the error arose, for the printed copy of the report.
-std::string ContextFor(const Shell& shell, const Desktop& desktop, const ScriptPlace& place,
-                       const std::exception& error) {
+std::string ContextFor(const Desktop& desktop, const ScriptPlace& place, const std::exception& error) {
   const auto* in_out = dynamic_cast<const EInOutError*>(&error);
   const bool file_not_found = in_out != nullptr && in_out->Code() == 2;
-  return ReportContext(ApplicationTitle(shell.ProgramFileName(), shell.FileNameTextRules()), place,
-                       file_not_found, desktop.LaunchFolderRules());
+  return ReportContext(place, file_not_found, desktop.LaunchFolderRules());
 }
 
 int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& window) {
@@ -39,7 +37,7 @@ int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& wind
     form.RunScript(nullptr, &place);
   } catch (const std::exception& error) {
     SetStage("while the run's error box was shown");
-    ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(shell, desktop, place, error));
+    ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error));
     return 1;
   }
   SetStage("after the run's last step");

@@ -38,9 +38,8 @@ bool NoBoxRequested(const std::optional<std::string>& value) {
   return true;
 }
 
-std::string ReportContext(std::string_view program, const ScriptPlace& place, bool file_not_found,
-                          FolderRules rules) {
-  std::string context = PrintableText(program) + ": ";
+std::string ReportContext(const ScriptPlace& place, bool file_not_found, FolderRules rules) {
+  std::string context = "tunzo: ";
   if (!place.opened && file_not_found) {
     context.append("looked for ").append(kScriptFileName).append(" in ");
     if (place.folder.empty()) return context + "the current directory, whose path the system could not give";

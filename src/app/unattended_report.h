@@ -27,10 +27,9 @@ bool NoBoxRequested(const std::optional<std::string>& value);
 //   tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)
 //   tunzo: while opening /srv/job/TUNZO2.CFG
 //   tunzo: looked for TUNZO2.CFG in /srv/job, the current directory
-// the last when the file was not found. program names the program saying
-// it; rules join the folder and the file's name.
-std::string ReportContext(std::string_view program, const ScriptPlace& place, bool file_not_found,
-                          FolderRules rules);
+// the last when the file was not found; "tunzo:" on every platform, like
+// the program's other lines. rules join the folder and the file's name.
+std::string ReportContext(const ScriptPlace& place, bool file_not_found, FolderRules rules);
 
 // The printed copy of a report: each line of the box's text escaped and
 // ended with line_end (so is a last line the length limit cut short), then

@@ -59,7 +59,7 @@ TEST(ReportContextTest, SaysWhereTheErrorArose) {
        "tunzo: in /tmp/\\x1B]0;x\\x07\\x0A/TUNZO2.CFG, line 2 (the window title)"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(ReportContext("tunzo", c.place, c.not_found, c.rules), c.context);
+    EXPECT_EQ(ReportContext(c.place, c.not_found, c.rules), c.context);
   }
 }
 
@@ -111,11 +111,11 @@ TEST(UnattendedContextTest, NamesTheLineThatFailed) {
     const char* script;
     const char* context;
   } cases[] = {
-      {nullptr, "Tunzo: looked for TUNZO2.CFG in /srv/job, the current directory"},
-      {"", "Tunzo: in /srv/job/TUNZO2.CFG, line 1 (the first delay)"},
-      {"0\n\n/opt/app/run\n0\nbadX\nbadY\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)"},
-      {"0\n\n\n0\nbadX\n7\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)"},
-      {"0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n", "Tunzo: in /srv/job/TUNZO2.CFG, line 17 (Y of the fourth click)"},
+      {nullptr, "tunzo: looked for TUNZO2.CFG in /srv/job, the current directory"},
+      {"", "tunzo: in /srv/job/TUNZO2.CFG, line 1 (the first delay)"},
+      {"0\n\n/opt/app/run\n0\nbadX\nbadY\n", "tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)"},
+      {"0\n\n\n0\nbadX\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)"},
+      {"0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 17 (Y of the fourth click)"},
   };
   for (const auto& c : cases) {
     CallLog log;
@@ -136,7 +136,7 @@ TEST(UnattendedContextTest, AReadErrorNamesTheLineBeingRead) {
   desktop.script = "0\r\ntitle\r\n";
   desktop.fail_read_at = 5;  // line 1 reads whole, line 2 fails after "ti"
   EXPECT_EQ(RunApplication(shell, desktop, {"/O"}), 1);
-  EXPECT_NE(shell.standard_error.find("Tunzo: in /srv/job/TUNZO2.CFG, line 2 (the window title)\n"), std::string::npos)
+  EXPECT_NE(shell.standard_error.find("tunzo: in /srv/job/TUNZO2.CFG, line 2 (the window title)\n"), std::string::npos)
       << shell.standard_error;
 }
 

@@ -180,7 +180,7 @@ case_unattended_report_goes_to_standard_error_too() {
   run_unattended_expecting_box
   expect_unattended_report EConvertError $'\'bad\tY\' is not a valid integer value.' "IntegerText|StrToInt"
   printf '%s\r\n' "$(head -n1 box.txt | tr -d '\r')" "'bad\\x09Y' is not a valid integer value." \
-    "Tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)" >expected-stderr.txt
+    "tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)" >expected-stderr.txt
   cmp -s stderr.txt expected-stderr.txt || fail "standard error: $(od -c stderr.txt | head -n 12)"
 }
 
@@ -193,7 +193,7 @@ case_unattended_run_where_nobody_sees_the_desktop_logs_and_ends() {
   WINEDEBUG=-all,err+eventlog wine_run "$HELPERS/start_program.exe" default "\"$(windows_path "$TUNZO")\" /O" \
     '__wineservice_winstation\Default' 2>stderr.txt || status=$?
   expect_eq "$status" 1 "exit code (124: it waited)"
-  expect_logged_and_printed "File not found." "Tunzo: looked for TUNZO2.CFG in $(windows_path "$PWD"), the current directory"
+  expect_logged_and_printed "File not found." "tunzo: looked for TUNZO2.CFG in $(windows_path "$PWD"), the current directory"
 }
 
 # TUNZO_NO_BOX=1, as a scheduler sets it: the same, on a visible desktop.
@@ -203,7 +203,7 @@ case_unattended_run_with_no_box_variable_logs_and_ends() {
   TUNZO_NO_BOX=1 WINEDEBUG=-all,err+eventlog wine_run "$TUNZO" /O 2>stderr.txt || status=$?
   expect_eq "$status" 1 "exit code (124: it waited)"
   expect_logged_and_printed "'oops' is not a valid integer value." \
-    "Tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)"
+    "tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)"
   ! wine_run "$HELPERS/error_box.exe" "Application Error" box.txt 500 >/dev/null || fail "a box was shown"
 }
 

@@ -45,7 +45,6 @@ std::string DesktopWin32::CurrentDirectory() const {
   }
 }
 
-
 std::optional<StartFailure> DesktopWin32::StartProgram(const std::string& command_line) {
   const UINT result = ::WinExec(command_line.c_str(), SW_SHOWNORMAL);
   if (result > 31) return std::nullopt;
