@@ -129,26 +129,26 @@ lint_package() {  # lint_package DEB
 # Debian's hardening in the programs and the module: PIE, the stack
 # protector, the checked C library calls, RELRO and BIND_NOW. Control-flow
 # marking is not asked for: Debian's build flags do not set it, and the
-# static C++ runtime linked into tunzo is built without it. The module calls
-# no C library function whose buffer size the compiler knows (only the
-# copies inside the C++ library's containers), so no checked call can show
-# in it; that its code was compiled with the checks is read from the build.
+# static C++ runtime linked into tunzo is built without it. A checked call
+# shows in a binary only where a buffer's size is known to the compiler but
+# the length is not: tunzo-check has such calls; tunzo and the module have
+# none (their buffers are sized where they are declared or live in C++
+# containers, and tunzo writes with write(2)), so for them hardening-check's
+# verdict on the checks says nothing, and that their code was compiled with
+# the checks is read from the build instead. The package's lintian override
+# for tunzo says the same.
 check_hardening() {  # check_hardening PROGRAM CHECKER MODULE
-  if hardening-check --nocfprotection "$1" "$2" >"$work/hardening.log" 2>&1; then
-    pass "hardening-check passes for tunzo and tunzo-check"
+  if hardening-check --nocfprotection "$2" >"$work/hardening.log" 2>&1 &&
+    hardening-check --nocfprotection --nofortify "$1" "$3" >>"$work/hardening.log" 2>&1; then
+    pass "hardening-check passes for tunzo, tunzo-check and the toolkit module"
   else
-    fail "hardening-check passes for tunzo and tunzo-check"
+    fail "hardening-check passes for tunzo, tunzo-check and the toolkit module"
     cat "$work/hardening.log" >&2
   fi
-  if hardening-check --nocfprotection --nofortify "$3" >"$work/hardening.log" 2>&1; then
-    pass "hardening-check passes for the toolkit module"
-  else
-    fail "hardening-check passes for the toolkit module"
-    cat "$work/hardening.log" >&2
-  fi
-  expect_eq "every object of the module is compiled with _FORTIFY_SOURCE=2" "" \
-    "$(awk '/^build src\/platform\/x11\/CMakeFiles\/tunzo_toolkit\.dir\/.*\.o:/ {object = 1; next}
-      object && /^  FLAGS = / {object = 0; if ($0 !~ / -D_FORTIFY_SOURCE=2( |$)/) print}' "$linux_build/build.ninja")"
+  expect_eq "every object of the Linux release is compiled with _FORTIFY_SOURCE=2" "" \
+    "$(awk '/^build [^ ]*\.o:/ {object = $2; next}
+      object && /^  FLAGS = / {if ($0 !~ / -D_FORTIFY_SOURCE=2( |$)/) print object; object = ""}' "$linux_build/build.ninja")"
+  check "the Linux release's build has objects to read the flags of" grep -q -E '^build src/platform/x11/CMakeFiles/tunzo\.dir/[^ ]*\.o:' "$linux_build/build.ninja"
 }
 
 # The modes of a .deb's members, "MODE PATH" a line.
@@ -250,8 +250,8 @@ test_linux_package() {
 
   local files
   files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright, changelog and scheduling examples" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/doc/tunzo/examples/tunzo-nightly.service ./usr/share/doc/tunzo/examples/tunzo-nightly.timer ./usr/share/doc/tunzo/examples/tunzo.crontab ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright, changelog, scheduling examples and lintian overrides" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/doc/tunzo/examples/tunzo-nightly.service ./usr/share/doc/tunzo/examples/tunzo-nightly.timer ./usr/share/doc/tunzo/examples/tunzo.crontab ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/lintian/overrides/tunzo ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
@@ -436,7 +436,7 @@ check_task() {  # check_task FILE
 }
 
 # The installer made from the .zip: its files are the .zip's, and two builds
-# in other folders, under another umask, time zone and locale, give the same
+# in other folders, under another umask, time zone, locale and date, give the same
 # bytes, dated SOURCE_DATE_EPOCH.
 check_installer() {  # check_installer ZIP UNPACKED
   local zip=$1 unpacked=$2 msi="$work/msi/Tunzo-$version-win32.msi"
@@ -448,9 +448,13 @@ check_installer() {  # check_installer ZIP UNPACKED
   fi
   pass "build-msi.sh builds the installer"
   local source_dir=$PWD
+  # At another date too, as the release's own second run is: a faketime
+  # around the script must not shift the clock it stops for wixl.
+  local at_another_date=()
+  command -v faketime >/dev/null && at_another_date=(faketime -f +400d)
   (cd "$work/msi-again" && umask 0077 && TZ=Pacific/Auckland LC_ALL=C.UTF-8 \
-    "$source_dir/packaging/windows/build-msi.sh" "$(realpath "$zip")" again.msi) >>"$work/msi.log" 2>&1
-  check "a second build of the installer elsewhere (umask 0077, another time zone and locale) is identical" \
+    "${at_another_date[@]}" "$source_dir/packaging/windows/build-msi.sh" "$(realpath "$zip")" again.msi) >>"$work/msi.log" 2>&1
+  check "a second build of the installer elsewhere (umask 0077, another time zone, locale and date) is identical" \
     cmp "$msi" "$work/msi-again/again.msi"
   local epoch
   epoch=$(git log -1 --format=%ct)

@@ -70,6 +70,10 @@ install(FILES ${_tunzo_linux}/examples/tunzo-nightly.service ${_tunzo_linux}/exa
               ${_tunzo_linux}/examples/tunzo.crontab
         DESTINATION ${_tunzo_doc}/examples)
 
+# What lintian cannot know of the programs, each with its reason.
+install(FILES ${_tunzo_linux}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME tunzo)
+
 # The package's own changelog, in Debian's format; its newest entry names the
 # version of project() (the package test checks that).
 configure_file(${_tunzo_linux}/changelog.in ${CMAKE_CURRENT_BINARY_DIR}/changelog @ONLY)

@@ -62,13 +62,26 @@ cp "$source_dir/src/platform/win32/resources/tunzo.ico" "$work/tunzo.ico"
 # A new product code for each version, the same for every build of one.
 product_code=$(uuid5 "$UPGRADE_CODE" "Tunzo $version")
 frozen_clock=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S')
+# Runs a command on the clock stopped at SOURCE_DATE_EPOCH. Under a faketime
+# of its own (a test that makes the release again at another date) faketime
+# would set the stopped clock as an offset from that fake time, so the package
+# would be dated by when it was built after all: the outer faketime's
+# variables and preloaded library are left out.
+frozen() {
+  local unset_faketime=() preload name
+  for name in $(compgen -e); do
+    [[ "$name" == FAKETIME* ]] && unset_faketime+=(-u "$name")
+  done
+  preload=$(tr ':' '\n' <<<"${LD_PRELOAD:-}" | { grep -v libfaketime || true; } | paste -sd: -)
+  env "${unset_faketime[@]}" LD_PRELOAD="$preload" faketime "$frozen_clock" "$@"
+}
 # wixl finds sources by paths relative to its folder only.
-(cd "$work" && faketime "$frozen_clock" wixl --arch x86 -D Version="$version" -D ProductCode="$product_code" \
+(cd "$work" && frozen wixl --arch x86 -D Version="$version" -D ProductCode="$product_code" \
   -D Files=files -D Icon=tunzo.ico -o tunzo.msi "$here/tunzo.wxs")
 # The package code names these bytes: made from the package with a code of
 # zeros in place of wixl's random one.
 set_summary() {  # set_summary PACKAGE_CODE
-  faketime "$frozen_clock" msibuild "$work/tunzo.msi" -s "Tunzo $version" Tunzo "Intel;1033" "{$1}"
+  frozen msibuild "$work/tunzo.msi" -s "Tunzo $version" Tunzo "Intel;1033" "{$1}"
 }
 set_summary 00000000-0000-0000-0000-000000000000
 set_summary "$(uuid5 "$UPGRADE_CODE" "package $(sha1sum <"$work/tunzo.msi" | cut -c1-40)")"
