@@ -2,18 +2,11 @@
 
 #include <array>
 
+#include "core/ascii_case.h"
 #include "core/printable_text.h"
 
 namespace tunzo {
 namespace {
-
-std::string AsciiLowerCase(std::string_view text) {
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
-}
 
 // The script file's full path: the folder and the name, with a separator
 // between them unless the folder already ends in one ("/", "C:\\").

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <iterator>
 
+#include "core/ascii_case.h"
+
 namespace tunzo {
 
 std::string WithFullStop(std::string_view message) {
@@ -39,11 +41,7 @@ std::size_t CharacterLength(std::string_view text, const TextRules& rules) {
 
 std::string LowerCase(std::string_view text, const TextRules& rules) {
   if (rules.lower_case != nullptr) return rules.lower_case(text);
-  std::string lower(text);
-  for (char& c : lower) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return lower;
+  return AsciiLowerCase(text);
 }
 
 }  // namespace

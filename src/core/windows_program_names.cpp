@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/ascii_case.h"
 #include "core/integer_text.h"
 #include "core/start_failure.h"
 
@@ -10,14 +11,9 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
+// ending in lower case.
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
-  if (text.size() < ending.size()) return false;
-  for (std::size_t i = 0; i < ending.size(); ++i) {
-    char c = text[text.size() - ending.size() + i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != ending[i]) return false;
-  }
-  return true;
+  return text.size() >= ending.size() && AsciiLowerCase(text.substr(text.size() - ending.size())) == ending;
 }
 
 }  // namespace
