@@ -2,6 +2,7 @@
 
 #include "core/box_fit.h"
 #include "core/text_wrap.h"
+#include "platform/win32/ansi_text_win32.h"
 #include "platform/win32/handles_win32.h"
 
 namespace tunzo::win32 {
@@ -35,10 +36,6 @@ BOOL CALLBACK NoteControl(HWND child, LPARAM context) {
     controls->text = child;
   }
   return TRUE;
-}
-
-std::size_t AnsiCharacterLength(std::string_view text) {
-  return ::IsDBCSLeadByte(static_cast<BYTE>(text[0])) && text.size() >= 2 ? 2 : 1;
 }
 
 // Measures text in the box's font, as its controls draw it.

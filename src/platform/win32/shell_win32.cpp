@@ -1,6 +1,7 @@
 #include "platform/win32/shell_win32.h"
 
 #include "core/reports.h"
+#include "platform/win32/ansi_text_win32.h"
 #include "platform/win32/event_log_win32.h"
 #include "platform/win32/form_window_win32.h"
 #include "platform/win32/message_box_win32.h"
@@ -11,16 +12,6 @@ namespace {
 
 // The shell only ever hands out windows of its own kind.
 FormWindowWin32& AsWin32(FormWindow& window) { return dynamic_cast<FormWindowWin32&>(window); }
-
-std::size_t AnsiCharacterLength(std::string_view text) {
-  return ::IsDBCSLeadByte(static_cast<BYTE>(text[0])) && text.size() >= 2 ? 2 : 1;
-}
-
-std::string AnsiLowerCase(std::string_view text) {
-  std::string lower(text);
-  if (!lower.empty()) ::CharLowerBuffA(lower.data(), static_cast<DWORD>(lower.size()));
-  return lower;
-}
 
 }  // namespace
 
