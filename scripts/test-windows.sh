@@ -122,15 +122,22 @@ run_unit_tests x86_64 ""
 stop_wine
 stop_display
 
-run_e2e() {  # run_e2e ARCH
-  local arch=$1 e2e_passed e2e_failed
-  echo "End-to-end cases, $arch build:"
-  HELPERS_DIR=build/mingw-x86_64/tests/win32 tests/win32/run-e2e.sh build/mingw-$arch | tee "$work/e2e-$arch.log"
-  e2e_passed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/e2e-$arch.log")
-  e2e_failed=$(sed -nE 's/^e2e: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/e2e-$arch.log")
-  passed=$((passed + ${e2e_passed:-0}))
-  failed=$((failed + ${e2e_failed:-1}))
+# Runs one of the Windows test scripts, which end with "NAME: N passed, M
+# failed", and adds its counts to the suite's; a script that never says them
+# counts as one failure.
+run_counted() {  # run_counted TITLE NAME LOG SCRIPT BUILD
+  local name=$2 log=$3 script_passed script_failed
+  echo "$1:"
+  HELPERS_DIR=build/mingw-x86_64/tests/win32 "$4" "$5" | tee "$log"
+  script_passed=$(sed -nE "s/^$name: ([0-9]+) passed, ([0-9]+) failed\$/\1/p" "$log")
+  script_failed=$(sed -nE "s/^$name: ([0-9]+) passed, ([0-9]+) failed\$/\2/p" "$log")
+  passed=$((passed + ${script_passed:-0}))
+  failed=$((failed + ${script_failed:-1}))
   stop_wine
+}
+
+run_e2e() {  # run_e2e ARCH
+  run_counted "End-to-end cases, $1 build" e2e "$work/e2e-$1.log" tests/win32/run-e2e.sh "build/mingw-$1"
 }
 run_e2e x86_64
 [ $emulation -eq 0 ] && run_e2e i686
@@ -138,14 +145,7 @@ run_e2e x86_64
 # The installer of the i686 release, installed, upgraded, used and removed
 # (its program is 32-bit: with the emulator only).
 run_msi() {
-  local msi_passed msi_failed
-  echo "Installer (.msi of the i686 release):"
-  HELPERS_DIR=build/mingw-x86_64/tests/win32 tests/win32/msi.sh build/mingw-i686 | tee "$work/msi.log"
-  msi_passed=$(sed -nE 's/^msi: ([0-9]+) passed, ([0-9]+) failed$/\1/p' "$work/msi.log")
-  msi_failed=$(sed -nE 's/^msi: ([0-9]+) passed, ([0-9]+) failed$/\2/p' "$work/msi.log")
-  passed=$((passed + ${msi_passed:-0}))
-  failed=$((failed + ${msi_failed:-1}))
-  stop_wine
+  run_counted "Installer (.msi of the i686 release)" msi "$work/msi.log" tests/win32/msi.sh build/mingw-i686
 }
 [ $emulation -eq 0 ] && run_msi
 finish

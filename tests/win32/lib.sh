@@ -29,6 +29,19 @@ create_wine_prefix() {
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 
+# Counts a finished case in the caller's passed or failed and prints its
+# line; a failure shows the end of the case's log.
+record_case() {  # record_case STATUS LABEL LOG
+  if [ "$1" -eq 0 ]; then
+    passed=$((passed + 1))
+    echo "PASS $2"
+  else
+    failed=$((failed + 1))
+    echo "FAIL $2"
+    sed 's/^/    /' "$3" | tail -n 20
+  fi
+}
+
 # Starts Xvfb on a free display and points DISPLAY at it.
 start_display() {
   start_private_xvfb /dev/null

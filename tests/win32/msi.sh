@@ -34,16 +34,10 @@ readonly INSTALLED_EXE='C:\Program Files (x86)\Tunzo\Tunzo.exe'
 passed=0
 failed=0
 step() {  # step NAME FUNCTION: runs FUNCTION in a subshell in a folder of its own
-  local log="$work/$2.log"
+  local log="$work/$2.log" status=0
   mkdir -p "$work/$2"
-  if (cd "$work/$2" && "$2") >"$log" 2>&1; then
-    passed=$((passed + 1))
-    echo "PASS $1"
-  else
-    failed=$((failed + 1))
-    echo "FAIL $1"
-    sed 's/^/    /' "$log" | tail -n 20
-  fi
+  (cd "$work/$2" && "$2") >"$log" 2>&1 || status=$?
+  record_case $status "$1" "$log"
 }
 trap 'stop_wine; stop_display' EXIT
 

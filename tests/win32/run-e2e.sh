@@ -54,14 +54,7 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   stop_display
   tenths=$((($(date +%s%N) - started) / 100000000))
   seconds=$((tenths / 10)).$((tenths % 10))
-  if [ $status -eq 0 ]; then
-    passed=$((passed + 1))
-    echo "PASS ${name#case_} (${seconds} s)"
-  else
-    failed=$((failed + 1))
-    echo "FAIL ${name#case_} (${seconds} s)"
-    sed 's/^/    /' "$case_dir/output.log" | tail -n 20
-  fi
+  record_case $status "${name#case_} (${seconds} s)" "$case_dir/output.log"
 done
 
 echo "e2e: $passed passed, $failed failed"
