@@ -436,8 +436,8 @@ check_task() {  # check_task FILE
 }
 
 # The installer made from the .zip: its files are the .zip's, and two builds
-# in other folders, under another umask, time zone, locale and date, give the same
-# bytes, dated SOURCE_DATE_EPOCH.
+# in other folders, under another umask, time zone, locale and date, give
+# the same bytes, dated SOURCE_DATE_EPOCH.
 check_installer() {  # check_installer ZIP UNPACKED
   local zip=$1 unpacked=$2 msi="$work/msi/Tunzo-$version-win32.msi"
   mkdir -p "$work/msi" "$work/msi-again"
