@@ -118,10 +118,18 @@ class WorldDesktop : public Desktop {
   std::vector<std::string> notices;
   std::int64_t waited = 0;
 
-  void SetCursorPos(ScreenPoint point) override { pointer_ = point; }
-  void LeftButtonDown() override {}
-  void LeftButtonUp() override { clicks.push_back(pointer_); }
+  bool SetCursorPos(ScreenPoint point) override {
+    pointer_ = point;
+    return true;
+  }
+  bool LeftButtonDown() override { return true; }
+  bool LeftButtonUp() override {
+    clicks.push_back(pointer_);
+    return true;
+  }
   void ShowCursor(bool) override {}
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   void SetCurrentDirectory(const std::string& folder) override {
     if (const auto entered = world_.Enter(directory_, folder)) directory_ = *entered;

@@ -9,7 +9,7 @@
 
 #include "automation/script_steps.h"
 #include "core/launch_folder.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 

@@ -7,7 +7,7 @@
 #include "core/launch_folder.h"
 #include "core/start_failure.h"
 
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 

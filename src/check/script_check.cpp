@@ -40,16 +40,22 @@ class PlanRecorder : public Desktop, public LineTap {
   int ReadingLine() const { return static_cast<int>(plan_.lines.size()) + 1; }
 
   // Desktop: recorded, never done.
-  void SetCursorPos(ScreenPoint point) override { pointer_ = point; }
-  void LeftButtonDown() override {}
-  void LeftButtonUp() override {
+  bool SetCursorPos(ScreenPoint point) override {
+    pointer_ = point;
+    return true;
+  }
+  bool LeftButtonDown() override { return true; }
+  bool LeftButtonUp() override {
     PlanClick& click = CurrentStep().click;
     click.screen = pointer_;
     click.client = ScreenToClient(pointer_, plan_.origin.client_origin);
     click.lands = plan_.screen ? ClampToScreen(pointer_, plan_.screen->width, plan_.screen->height) : pointer_;
     ++plan_.clicks;
+    return true;
   }
   void ShowCursor(bool) override {}
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   FolderRules LaunchFolderRules() const override { return probe_.LaunchFolderRules(); }
   void SetCurrentDirectory(const std::string& folder) override {
     PlanLaunch& launch = CurrentStep().launch;

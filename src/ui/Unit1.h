@@ -7,7 +7,7 @@
 
 #include "automation/script_steps.h"
 #include "core/form_layout.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 

@@ -13,7 +13,7 @@
 
 #include "core/errors.h"
 #include "core/script_reader.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 
@@ -63,9 +63,20 @@ class RecordingDesktop : public Desktop {
   // Command lines that cannot start, with the reason the system gives.
   std::map<std::string, std::string> refused_starts;
 
-  void SetCursorPos(ScreenPoint p) override { Log("move " + std::to_string(p.x) + "," + std::to_string(p.y)); }
-  void LeftButtonDown() override { Log("down"); }
-  void LeftButtonUp() override { Log("up"); }
+  bool SetCursorPos(ScreenPoint p) override {
+    Log("move " + std::to_string(p.x) + "," + std::to_string(p.y));
+    return true;
+  }
+  bool LeftButtonDown() override {
+    Log("down");
+    return true;
+  }
+  bool LeftButtonUp() override {
+    Log("up");
+    return true;
+  }
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");

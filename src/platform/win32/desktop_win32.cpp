@@ -17,11 +17,21 @@ void SendLeftButton(DWORD button_flag) { ::mouse_event(MOUSEEVENTF_ABSOLUTE | bu
 
 }  // namespace
 
-void DesktopWin32::SetCursorPos(ScreenPoint point) { ::SetCursorPos(point.x, point.y); }
+bool DesktopWin32::SetCursorPos(ScreenPoint point) { return ::SetCursorPos(point.x, point.y) != FALSE; }
 
-void DesktopWin32::LeftButtonDown() { SendLeftButton(MOUSEEVENTF_LEFTDOWN); }
+bool DesktopWin32::LeftButtonDown() {
+  SendLeftButton(MOUSEEVENTF_LEFTDOWN);
+  return true;
+}
 
-void DesktopWin32::LeftButtonUp() { SendLeftButton(MOUSEEVENTF_LEFTUP); }
+bool DesktopWin32::LeftButtonUp() {
+  SendLeftButton(MOUSEEVENTF_LEFTUP);
+  return true;
+}
+
+std::optional<ClickBarrier> DesktopWin32::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
+
+std::optional<WindowFacts> DesktopWin32::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 
 void DesktopWin32::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 

@@ -2,7 +2,7 @@
 // and file calls, each made once with no checking of its result.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform.h"
 #include "platform/win32/wait_win32.h"
 
 namespace tunzo::win32 {
@@ -11,10 +11,12 @@ class DesktopWin32 : public Desktop {
  public:
   // Screen points are physical pixels: the program declares itself aware
   // of per-monitor resolution in its manifest.
-  void SetCursorPos(ScreenPoint point) override;
-  void LeftButtonDown() override;
-  void LeftButtonUp() override;
+  bool SetCursorPos(ScreenPoint point) override;
+  bool LeftButtonDown() override;
+  bool LeftButtonUp() override;
   void ShowCursor(bool show) override;
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
   // Up to the last "\" or ":", passing over the trail bytes of double-byte
   // characters of the system's code page.
   FolderRules LaunchFolderRules() const override;

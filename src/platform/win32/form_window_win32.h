@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/layout_scale.h"
-#include "platform/platform.h"
+#include "platform.h"
 #include "platform/win32/form_font_win32.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/taskbar_entry_win32.h"

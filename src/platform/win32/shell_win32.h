@@ -4,7 +4,7 @@
 
 #include "platform/win32/windows_api.h"
 
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo::win32 {
 

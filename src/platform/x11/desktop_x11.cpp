@@ -85,7 +85,7 @@ bool HasXTest(Display* display) {
   return XTestQueryExtension(display, &event_base, &error_base, &major, &minor) != False;
 }
 
-void DesktopX11::SetCursorPos(ScreenPoint point) {
+bool DesktopX11::SetCursorPos(ScreenPoint point) {
   const int screen = DefaultScreen(display_);
   const ScreenPoint on_screen =
       ClampToScreen(point, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
@@ -101,18 +101,25 @@ void DesktopX11::SetCursorPos(ScreenPoint point) {
   }
   // Sent with the click that follows, or by the next flush of the window's
   // event loop: one write to the server for a move and its click.
+  return true;
 }
 
-void DesktopX11::LeftButtonDown() {
+bool DesktopX11::LeftButtonDown() {
   // The release follows at once and sends both.
   XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+  return true;
 }
 
-void DesktopX11::LeftButtonUp() {
+bool DesktopX11::LeftButtonUp() {
   XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
   XFlush(display_);
   clicks_unconfirmed_ = true;
+  return true;
 }
+
+std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
+
+std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 
 void DesktopX11::ConfirmClicks() {
   // Moves and clicks that follow one another need no round trip each: the

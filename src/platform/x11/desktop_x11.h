@@ -5,7 +5,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 
@@ -23,13 +23,15 @@ class DesktopX11 : public Desktop {
   // XTest motion on a display with one screen (under XWayland that is what
   // reaches the compositor), by a warp where a display has several. The move
   // is sent with the next click or flush.
-  void SetCursorPos(ScreenPoint point) override;
-  void LeftButtonDown() override;
+  bool SetCursorPos(ScreenPoint point) override;
+  bool LeftButtonDown() override;
   // A click is done, as far as the server goes, before the next wait, before
   // the next program starts, and before the connection closes (XCloseDisplay
   // waits for the server).
-  void LeftButtonUp() override;
+  bool LeftButtonUp() override;
   void ShowCursor(bool show) override;
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
 
   // Up to and including the last "/".
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }

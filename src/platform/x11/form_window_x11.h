@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/form_layout.h"
-#include "platform/platform.h"
+#include "platform.h"
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/toolkit_module.h"
 

@@ -4,7 +4,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/platform.h"
+#include "platform.h"
 #include "platform/x11/toolkit_module.h"
 
 namespace tunzo {

@@ -14,7 +14,7 @@
 
 #include "core/form_layout.h"
 #include "core/geometry.h"
-#include "platform/platform.h"
+#include "platform.h"
 
 namespace tunzo {
 

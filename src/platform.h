@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/form_layout.h"
+#include "core/click_barrier.h"
 #include "core/geometry.h"
 #include "core/launch_folder.h"
 #include "core/reports.h"
@@ -26,12 +27,22 @@ class Desktop {
  public:
   virtual ~Desktop() = default;
 
-  // Puts the pointer on a screen point. The system keeps the pointer on the
-  // screen; nothing is reported.
-  virtual void SetCursorPos(ScreenPoint point) = 0;
+  // Puts the pointer on a screen point; the system keeps it on the screen.
+  // False when the system refused the input (nothing moved).
+  virtual bool SetCursorPos(ScreenPoint point) = 0;
   // Press and release of the left button where the pointer is, at once.
-  virtual void LeftButtonDown() = 0;
-  virtual void LeftButtonUp() = 0;
+  // False when the system refused the input.
+  virtual bool LeftButtonDown() = 0;
+  virtual bool LeftButtonUp() = 0;
+  // What would keep a click from reaching any program at this moment: a
+  // locked or hidden desktop, another desktop holding the input, a
+  // disconnected session. click_point is where the next click goes, when
+  // there is one. A fact the system will not tell never blocks on its own:
+  // nothing is returned then.
+  virtual std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) = 0;
+  // The top-level window under a screen point, as the system names it;
+  // nothing when there is none or it cannot be read.
+  virtual std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) = 0;
   // Hides (false) or shows (true) the pointer once; calls in pairs balance.
   virtual void ShowCursor(bool show) = 0;
 
