@@ -27,7 +27,14 @@ cd "$(dirname "$0")/.." || exit 1
 
 version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt)
 copyright_line=$(grep -m1 '^Copyright ' LICENSE)
-work=$(mktemp -d /tmp/tunzo-package.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tunzo-package.XXXXXX")
+# Everything this suite starts carries its mark (scripts/test-processes.sh)
+# and ends with it; the programs it runs write their temporary files and
+# their home folder's settings inside its folder.
+source scripts/test-processes.sh
+mkdir -p "$work/tmp" "$work/home"
+export TUNZO_TEST_RUN=$work TMPDIR=$work/tmp HOME=$work/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
 # The first release's build folders, kept for the checks that look inside.
 linux_build=$work/release-a/build/linux
 windows_build=$work/release-a/build/mingw-i686
@@ -38,6 +45,7 @@ failures=()
 
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+  end_marked_processes TUNZO_TEST_RUN "$work"
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -102,7 +110,7 @@ perform_tiny_script() {  # perform_tiny_script PROGRAM
   (cd "$run" && timeout 30 "$program" /O 2>"$work/stderr") || status=$?
   expect_eq "$program /O performs a script: exit code" 0 "$status"
   [ -s "$work/stderr" ] && cat "$work/stderr" >&2
-  for _ in $(seq 50); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
   expect_eq "$program /O started the script's program in its own folder" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
   expect_eq "$program /O left the pointer at the fourth point" "504 245" "$(pointer_location)"
 }
@@ -325,7 +333,7 @@ check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
   local output
   output=$(cd "$home" && HOME="$home" timeout 30 sh -c "$command" 2>&1) || status=$?
   expect_eq "the crontab line performs the script: exit code and output" "0 " "$status $output"
-  for _ in $(seq 50); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
+  for _ in $(seq 300); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
   expect_eq "the crontab line's run started the script's program" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
   expect_eq "the crontab line's run left the pointer at the fourth point" "505 246" "$(pointer_location)"
 }

@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x-desktop.sh
+source scripts/test-processes.sh
 
 scripts/install-deps.sh linux wayland
 cmake --preset linux >/dev/null
@@ -38,13 +39,19 @@ echo "measured: root ready in $((($(now_ms) - started))) ms"
 # The bed's own folder inside the root; seen from the host as $ROOT$BED.
 BED=$(mktemp -d "$ROOT/tmp/bed.XXXXXX")
 BED=${BED#"$ROOT"}
-HOST_WORK=$(mktemp -d /tmp/tunzo-wayland.XXXXXX)
+HOST_WORK=$(mktemp -d "${TMPDIR:-/tmp}/tunzo-wayland.XXXXXX")
+# What the host's programs start carries the suite's mark, and ends with it;
+# they keep their temporary files and settings in the suite's folder.
+mkdir -p "$HOST_WORK/tmp" "$HOST_WORK/home"
+export TUNZO_TEST_RUN=$HOST_WORK TMPDIR=$HOST_WORK/tmp HOME=$HOST_WORK/home
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
 mounts_before=$(findmnt -rn -o TARGET | grep -c "^$ROOT/" || true)
 PIDS=()
 
 cleanup() {
   for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${PIDS[@]}"; do wait "$pid" 2>/dev/null || true; done
+  end_marked_processes TUNZO_TEST_RUN "$HOST_WORK"
   umount "$ROOT/dev" 2>/dev/null || true
   umount "$ROOT/proc" 2>/dev/null || true
   rm -rf --one-file-system "${ROOT:?}$BED" "$HOST_WORK"
@@ -60,7 +67,8 @@ mount --bind /dev "$ROOT/dev"
 # Runs a program in the root with a clean environment: "${IN_ROOT[@]}"
 # [ENV=VALUE...] PROGRAM ARGUMENT... (an array, not a function, so that $! of
 # a program started in the background is the program itself).
-IN_ROOT=(chroot "$ROOT" /usr/bin/env -i PATH=/usr/bin:/bin HOME="$BED" XDG_RUNTIME_DIR="$BED/run")
+IN_ROOT=(chroot "$ROOT" /usr/bin/env -i PATH=/usr/bin:/bin HOME="$BED" XDG_RUNTIME_DIR="$BED/run"
+  TUNZO_TEST_RUN="$HOST_WORK" ${TUNZO_SUITE_RUN:+TUNZO_SUITE_RUN="$TUNZO_SUITE_RUN"})
 wait_for() {  # wait_for SECONDS COMMAND...: until the command succeeds
   local deadline=$(($(now_ms) + $1 * 1000))
   shift
@@ -81,14 +89,14 @@ bed_started=$(now_ms)
 LOG=$ROOT$BED/eis.log
 "${IN_ROOT[@]}" "$BED/eis_recorder" "$BED/run/eis-0" "$BED/eis.log" "$WIDTH" "$HEIGHT" &
 PIDS+=($!)
-wait_for 5 test -S "$ROOT$BED/run/eis-0" || setup_failed "the recorder did not start"
+wait_for 30 test -S "$ROOT$BED/run/eis-0" || setup_failed "the recorder did not start"
 # The kiosk shell and no input method: weston starts no helper programs of
 # its own, which would outlive it.
 printf '[core]\nshell=kiosk\n[input-method]\npath=\n' >"$ROOT$BED/weston.ini"
 "${IN_ROOT[@]}" weston --config="$BED/weston.ini" --backend=headless --renderer=noop --width="$WIDTH" \
   --height="$HEIGHT" --socket=tunzo-wl --idle-time=0 --log="$BED/weston.log" 2>"$HOST_WORK/weston.err" &
 PIDS+=($!)
-wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not start" "$ROOT$BED/weston.log"
+wait_for 30 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not start" "$ROOT$BED/weston.log"
 # XWayland takes the first display number it can listen on and names it on
 # fd 7. The host shares the root's network, so a number whose abstract
 # socket a host server holds is skipped, and host clients reach XWayland
@@ -96,9 +104,9 @@ wait_for 10 test -S "$ROOT$BED/run/tunzo-wl" || setup_failed "weston did not sta
 "${IN_ROOT[@]}" WAYLAND_DISPLAY=tunzo-wl LIBEI_SOCKET="$BED/run/eis-0" Xwayland -displayfd 7 -rootless -noreset \
   -nolisten tcp 7>"$HOST_WORK/display" >"$HOST_WORK/xwayland.log" 2>&1 &
 PIDS+=($!)
-wait_for 10 test -s "$HOST_WORK/display" || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
+wait_for 30 test -s "$HOST_WORK/display" || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
 export DISPLAY=":$(head -n1 "$HOST_WORK/display")"
-wait_for 10 xdpyinfo -display "$DISPLAY" >/dev/null || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
+wait_for 30 xdpyinfo -display "$DISPLAY" >/dev/null || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
 echo "measured: recorder, weston and XWayland up in $((($(now_ms) - bed_started))) ms (display $DISPLAY)"
 
 passed=0 failed=0
@@ -116,8 +124,10 @@ check() {  # check WHAT EXPECTED ACTUAL
 events_since() {  # events_since FROM
   tail -n +"$(($1 + 1))" "$LOG" | awk '$2 == "motion" || $2 == "button" {$1 = ""; sub(/^ /, ""); print}' | paste -sd';'
 }
+has_events() { [ -n "$(events_since "$1")" ]; }  # has_events FROM
+has_releases() { [ "$(tail -n +"$(($1 + 1))" "$LOG" | grep -c ' release$')" -ge "$2" ]; }  # has_releases FROM COUNT
 wait_releases() {  # wait_releases FROM COUNT: until COUNT releases came
-  wait_for 10 test "$(tail -n +"$(($1 + 1))" "$LOG" | grep -c ' release$')" -ge "$2"
+  wait_for 30 has_releases "$1" "$2"
 }
 case_time() { echo "measured: $1 in $((($(now_ms) - $2))) ms"; }
 clicks() {  # the recorder's line for a move to (X, Y) and a left click there
@@ -125,12 +135,15 @@ clicks() {  # the recorder's line for a move to (X, Y) and a left click there
 }
 
 # 1. A core warp moves the pointer that X clients see, and reaches nothing.
+# An XTest move after it is handed on: once the recorder has that one, it
+# would have had the warp's too, had there been any.
 case_started=$(now_ms)
 from=$(wc -l <"$LOG")
 "$WARP" 100 100 || true
-sleep 0.5
 check "a core warp moves XWayland's own pointer" "x:100 y:100" "$(xdotool getmouselocation | cut -d' ' -f1-2)"
-check "a core warp reaches no emulated-input server" "" "$(events_since "$from")"
+xdotool mousemove 101 101
+wait_for 30 has_events "$from" || true
+check "a core warp reaches no emulated-input server" "motion abs 101.0 101.0" "$(events_since "$from")"
 case_time "core warp" "$case_started"
 
 # 2. The unattended run: four moves, each followed by its click, in order;
@@ -162,12 +175,12 @@ case_started=$(now_ms)
 timeout 60 "$TUNZO" &
 tunzo_pid=$!
 PIDS+=("$tunzo_pid")
-window=$(wait_window '^Tunzo$' 10 || true)
+window=$(wait_window '^Tunzo$' 30 || true)
 check "panel: the window shows" yes "$([ -n "$window" ] && echo yes || echo no)"
 window=${window:-0}
 from=$(wc -l <"$LOG")
 "$SEND_CLICK" "$window" $((364 + 45 / 2)) $((71 + 25 / 2)) || true  # "=>"
-wait_for 5 test -n "$(events_since "$from")" || true
+wait_for 30 has_events "$from" || true
 check "panel: => moves the compositor's pointer to (310, 400)" "motion abs 744.0 565.0" "$(events_since "$from")"
 from=$(wc -l <"$LOG")
 "$SEND_CLICK" "$window" $((24 + 75 / 2)) $((19 + 25 / 2)) || true  # the left-hand "Tunzo"

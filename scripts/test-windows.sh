@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 source tests/win32/lib.sh
 source tests/win32/i386_emulation.sh
 
-work=$(mktemp -d /tmp/tunzo-windows.XXXXXX)
+own_test_folder tunzo-windows
 passed=0
 failed=0
 record() {  # record NAME STATUS [LOG]
@@ -31,7 +31,7 @@ finish() {
   exit
 }
 # Whatever ends the run, the machine is left as it was found.
-trap 'stop_wine; stop_display; disable_i386_emulation' EXIT
+trap 'stop_wine; stop_display; disable_i386_emulation; end_marked_processes TUNZO_TEST_RUN "$work"' EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 

@@ -8,7 +8,7 @@ pointer_location() {  # prints "X Y"
 
 # Waits for a window whose name matches; prints its id.
 wait_window() {  # wait_window NAME_REGEX [SECONDS]
-  local deadline=$((SECONDS + ${2:-20}))
+  local deadline=$((SECONDS + ${2:-30}))
   while [ $SECONDS -lt $deadline ]; do
     local id
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1 || true)

@@ -27,17 +27,17 @@ start_recorder() {
 }
 
 recorded_clicks() {  # "X Y" of each press, separated by ";"
-  for _ in $(seq 100); do [ "$(grep -c '^up' clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.05; done
+  wait_lines clicks.log '^up' 4 || true
   awk '/^down/ {print $2, $3}' clicks.log | paste -sd';'
 }
 
-# Waits until the run has the script file open and is in its first wait.
+# Waits until the run has the script file open and sleeps in its first wait
+# (the kernel's timer sleep, as /proc says).
+in_first_wait() {
+  ls -l "/proc/$RUN_PID/fd" | grep -q 'TUNZO2.CFG' && grep -q nanosleep "/proc/$RUN_PID/wchan"
+}
 wait_until_script_open() {
-  for _ in $(seq 200); do
-    ls -l "/proc/$RUN_PID/fd" 2>/dev/null | grep -q 'TUNZO2.CFG' && { sleep 0.3; return; }
-    sleep 0.05
-  done
-  fail "$CASE: the run never opened its script"
+  wait_until 30 in_first_wait || fail "$CASE: the run never opened its script and waited"
 }
 
 # --- the cases -------------------------------------------------------------
@@ -144,7 +144,7 @@ check_truncated_past_first_read() { expect_eq "$CASE: pointer not moved" "3 4" "
 setup_exclusively_locked() {
   write_script TUNZO2.CFG 0
   (exec 9<TUNZO2.CFG && flock -x 9 && exec sleep 60) &
-  for _ in $(seq 100); do flock -n -s TUNZO2.CFG true 2>/dev/null || return 0; sleep 0.05; done
+  wait_until 30 eval '! flock -n -s TUNZO2.CFG true' || fail "$CASE: the lock was never taken"
 }
 
 # A missing program is passed over, with one line on standard error; the
@@ -155,7 +155,7 @@ setup_missing_program() {
 }
 stderr_missing_program() { echo 'tunzo: line 3: could not start "/no/such/folder/program": No such file or directory'; }
 check_missing_program() {
-  for _ in $(seq 50); do [ -s cwd.txt ] && break; sleep 0.1; done
+  wait_until 30 test -s cwd.txt || true
   expect_eq "$CASE: the run went on to the second launch, directory unchanged" "$PWD" "$(cat cwd.txt 2>/dev/null)"
 }
 
@@ -164,7 +164,7 @@ setup_unbalanced_quotes() {
   write_script TUNZO2.CFG 0 "" 'sh -c "pwd > quoted.txt' 0 0 0 0 0 0 0 "" 0 0 0 0 0 0
 }
 check_unbalanced_quotes() {
-  for _ in $(seq 50); do [ -s quoted.txt ] && break; sleep 0.1; done
+  wait_until 30 test -s quoted.txt || true
   expect_eq "$CASE: the program started with the open quote's text" "$PWD" "$(cat quoted.txt 2>/dev/null)"
 }
 

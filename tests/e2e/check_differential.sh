@@ -10,6 +10,12 @@
 # A launched recorder of its argument vector shows that each program
 # receives the arguments the checker shows.
 #
+# Every launch line names a program of the test's own: both programs run
+# with PATH=$WORK/bin, which holds a `true` of its own, the only absolute
+# names are the test's fixtures, and each folder a launch can enter holds a
+# `script` fixture, so `./script` after any launch is the fixture. A failing
+# script is printed in the log (base64), never copied out of the folder.
+#
 #   CHECK_RANDOM_CASES (default 200; 40 in a sanitizer build, whose runs
 #   are slower and whose point is memory errors, not more scripts) and
 #   CHECK_SEED (default 20261215)
@@ -26,30 +32,34 @@ PASSED=0
 
 mkdir -p "$WORK/case" "$WORK/bin/folder"
 cd "$WORK/case"
+FIXTURES=$WORK/bin
+printf '#!/bin/sh\nexit 0\n' >"$FIXTURES/true" && chmod +x "$FIXTURES/true"
 # Programs that cannot start, each for its own reason.
 printf 'echo no interpreter line\n' >"$WORK/bin/no-shebang" && chmod +x "$WORK/bin/no-shebang"
 printf '#!/bin/sh\n' >"$WORK/bin/not-executable"
 printf '#!/no/such/shell\n' >"$WORK/bin/lost-interpreter" && chmod +x "$WORK/bin/lost-interpreter"
-printf '#!/bin/sh\nexit 0\n' >"$WORK/bin/script" && chmod +x "$WORK/bin/script"
+for folder in "$WORK/bin" "$WORK/bin/folder" "$WORK/case"; do
+  printf '#!/bin/sh\nexit 0\n' >"$folder/script" && chmod +x "$folder/script"
+done
+# The checker, with the fixtures as its only PATH.
+check_here() { env PATH="$FIXTURES" "$TUNZO_CHECK" "$@"; }
 
 # One recorder for all cases; each case ends with a middle-button click,
 # which the recorder logs as "mark", so the presses before it are that case's.
 # The recorder ends itself after a minute: a fresh one takes over well before.
 RECORDER_PID="" RECORDER_SINCE=0
 ensure_recorder() {
-  if [ -n "$RECORDER_PID" ] && [ $((SECONDS - RECORDER_SINCE)) -lt 40 ]; then return; fi
+  if [ -n "$RECORDER_PID" ] && [ $((SECONDS - RECORDER_SINCE)) -lt 30 ]; then return; fi
   [ -n "$RECORDER_PID" ] && { kill "$RECORDER_PID" 2>/dev/null; wait "$RECORDER_PID" 2>/dev/null || true; }
   : >"$WORK/clicks.log"
   RECORDER_SINCE=$SECONDS
   start_click_recorder "$WORK/clicks.log" 1000000 || fail "click recorder not ready"
 }
+mark_after() { tail -n +"$(($1 + 1))" "$WORK/clicks.log" | grep -q "^mark"; }
 clicks_since() {  # clicks_since LINE_COUNT: the presses after it, up to the mark, "X Y;..."
   local from=$1
   xdotool click 2
-  for _ in $(seq 200); do
-    tail -n +"$((from + 1))" "$WORK/clicks.log" | grep -q "^mark" && break
-    sleep 0.01
-  done
+  wait_until 30 mark_after "$from" || true
   tail -n +"$((from + 1))" "$WORK/clicks.log" | awk '
     /^mark/ { exit }
     /^down/ { out = out (out == "" ? "" : ";") $2 " " $3 }
@@ -66,7 +76,7 @@ run_real() {
   local before status=0
   ensure_recorder
   before=$(wc -l <"$WORK/clicks.log")
-  timeout 30 "$TUNZO" /O 2>"$WORK/stderr" &
+  timeout 60 env PATH="$FIXTURES" "$TUNZO" /O 2>"$WORK/stderr" &
   local pid=$!
   # An error shows the box; the report is on stderr already.
   while kill -0 "$pid" 2>/dev/null; do
@@ -94,8 +104,8 @@ run_real() {
 # start" lines from the text output, as the run would print them.
 run_check() {
   local status=0 json_status=0
-  "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
-  "$TUNZO_CHECK" --json >"$WORK/plan.json" || json_status=$?
+  check_here >"$WORK/plan.txt" || status=$?
+  check_here --json >"$WORK/plan.json" || json_status=$?
   CHECK_CLICKS=$(jq -r '[.steps[] | select(.role == "click" and .failed == false) | "\(.lands.x) \(.lands.y)"] | join(";")' "$WORK/plan.json")
   CHECK_LINE=$(jq -r '.verdict.error.line // 0' "$WORK/plan.json")
   CHECK_STARTS=$(LC_ALL=C sed -n 's/^warning: line \([0-9]*\): the program \(".*"\) cannot start (\(.*\)); the run passes over it.*/tunzo: line \1: could not start \2: \3/p' \
@@ -122,7 +132,10 @@ compare() {  # compare NAME [EXPECTED_ERROR_LINE]
   [ "$CHECK_CLICKS" == "$REAL_CLICKS" ] || { fail "$name: clicks: check [$CHECK_CLICKS], run [$REAL_CLICKS]"; ok=0; }
   [ "$CHECK_STARTS" == "$REAL_STARTS" ] || { fail "$name: launches that cannot start: check [$CHECK_STARTS], run [$REAL_STARTS]"; ok=0; }
   if [ $# -gt 1 ] && [ "$CHECK_LINE" != "$2" ]; then fail "$name: error line: expected $2, check says $CHECK_LINE"; ok=0; fi
-  if [ $ok -eq 0 ]; then cp TUNZO2.CFG "$WORK/../failed-$(echo "$name" | tr -c 'a-zA-Z0-9\n' _)" 2>/dev/null || true; fi
+  if [ $ok -eq 0 ] && [ -f TUNZO2.CFG ]; then
+    echo "$name: the script, base64:" >&2
+    base64 TUNZO2.CFG >&2
+  fi
   [ $ok -eq 1 ] && PASSED=$((PASSED + 1))
   return 0
 }
@@ -159,7 +172,7 @@ table_case "lone prefix" 1 '$\n'
 table_case "sign then blank" 1 '- 1\n'
 table_case "tab is no blank" 1 '\t1\n'
 table_case "off-screen points" 0 '0\n\n\n0\n-500\n-500\n0\n5000\n5000\n0\n\n0\n2147483647\n0\n0\n-2147483648\n-1\n'
-table_case "launches that start nothing harmful" 0 '0\n\n/bin/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
+table_case "launches that start nothing harmful" 0 '0\n\n'"$FIXTURES"'/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
 table_case "launch into a missing folder" 0 '0\n\n/no/such/folder/prog a/b\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
 # Programs that cannot start: the run passes over them and says why.
 cannot_start_case() {  # cannot_start_case NAME LINE3 LINE11
@@ -168,8 +181,8 @@ cannot_start_case() {  # cannot_start_case NAME LINE3 LINE11
 cannot_start_case "text file without #!, and no execute permission" "$WORK/bin/no-shebang" "$WORK/bin/not-executable"
 cannot_start_case "a folder, and a missing interpreter" "$WORK/bin/folder" "$WORK/bin/lost-interpreter x"
 cannot_start_case "found on PATH after the folder entered, and a script" "no-shebang" "$WORK/bin/script --x"
-cannot_start_case "control bytes in a quoted name" "\"/no/$(printf '\e]0;OWNED\a\e[2J')\" x" "\"\" /bin/true"
-cannot_start_case "argument list too long" "/bin/true $(head -c 140000 /dev/zero | tr '\0' a)" ""
+cannot_start_case "control bytes in a quoted name" "\"/no/$(printf '\e]0;OWNED\a\e[2J')\" x" "\"\" $FIXTURES/true"
+cannot_start_case "argument list too long" "$FIXTURES/true $(head -c 140000 /dev/zero | tr '\0' a)" ""
 # Binary garbage: whatever it reads as, both agree.
 head -c 3000 /dev/urandom >TUNZO2.CFG 2>/dev/null; compare "binary garbage"
 rm -f TUNZO2.CFG; compare "no script file" 0
@@ -179,7 +192,7 @@ pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
 DELAYS=("0" "0" "-1" "\$0" "  0" "+0" "-0" "0x0" "\$FFFFFFFF" "-2147483648" "00")
 POINTS=("0" "10" "  77" "+120" "-5" "\$1F4" "0x10" "0X0a" "x7" "X7f" "-\$10" "\$FFFFFFFE" "1279" "1300" "-2000" "2147483647" "-2147483648" "0012")
 BAD=("" " " "abc" "1 " "1.5" "\$" "0x" "--1" "+-1" "2147483648" "\$123456789" "1e3" "٣")
-LAUNCHES=("" "/bin/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"/bin/true\"" "   "
+LAUNCHES=("" "$FIXTURES/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"$FIXTURES/true\"" "   "
   "$WORK/bin/no-shebang" "$WORK/bin/not-executable x" "$WORK/bin/folder" "./script" "no-shebang")
 TITLES=("" "Some window" "é title" "  ")
 
@@ -226,9 +239,9 @@ argv_case() {  # argv_case NAME ARGUMENTS_AFTER_THE_PROGRAM
   rm -f "$ARGV_RECORDER_LOG"
   write_script TUNZO2.CFG 0 "" "$line" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
   local shown received
-  shown=$("$TUNZO_CHECK" --json | jq -r '.steps[2].program | "argc \(.arguments | length)", .arguments[]')
-  timeout 30 "$TUNZO" /O 2>"$WORK/stderr" || fail "$name: the run failed"
-  for _ in $(seq 50); do [ -s "$ARGV_RECORDER_LOG" ] && break; sleep 0.05; done
+  shown=$(check_here --json | jq -r '.steps[2].program | "argc \(.arguments | length)", .arguments[]')
+  timeout 30 env PATH="$FIXTURES" "$TUNZO" /O 2>"$WORK/stderr" || fail "$name: the run failed"
+  wait_until 30 test -s "$ARGV_RECORDER_LOG" || true
   received=$(cat "$ARGV_RECORDER_LOG" 2>/dev/null)
   expect_eq "argument vector: $name" "$received" "$shown"
 }

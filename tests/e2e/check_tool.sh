@@ -28,7 +28,7 @@ ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 \
   "$TUNZO_CHECK" >"$WORK/plan.txt" || status=$?
 expect_eq "never acts: exit code (would complete, 20 minutes of waits not waited)" 0 "$status"
 expect_eq "never acts: pointer not moved" "7 9" "$(pointer_location)"
-sleep 0.3
+# strace followed every process it made: none ran to leave this file.
 expect_eq "never acts: no program started" no "$([ -e "$WORK/started" ] && echo yes || echo no)"
 expect_eq "never acts: no click" 0 "$(grep -c '^down' "$WORK/clicks.log" || true)"
 expect_eq "never acts: one program executed (itself), no folder entered, no process made" 1 \
@@ -70,7 +70,7 @@ check_fails "folder without a script" "before line 1: EInOutError: File not foun
 write_script "$WORK/locked.cfg" 0
 ( exec 9<"$WORK/locked.cfg"; flock -x 9; exec sleep 30 ) >/dev/null 2>&1 &
 locker=$!
-sleep 0.2
+wait_until 30 eval '! flock -n -s "$WORK/locked.cfg" true' || fail "the lock was never taken"
 check_fails "file locked for writing" "before line 1: EInOutError: I/O error 32." "$WORK/locked.cfg"
 kill "$locker" 2>/dev/null || true
 if [ "$(id -u)" -ne 0 ]; then
@@ -136,10 +136,15 @@ write_failure() {  # write_failure NAME EXPECTED_REASON (stderr in $WORK/err.txt
 write_failure "a full disk" "No space left on device"
 { "$TUNZO_CHECK" "$WORK/utf8.cfg" >&- 2>"$WORK/err.txt"; echo $? >"$WORK/status"; } || true
 write_failure "a closed output" "Bad file descriptor"
-# The reader has gone before the first write.
-{ sleep 0.5; "$TUNZO_CHECK" "$WORK/utf8.cfg" 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | true
+# The reader has gone before the first write: it closes its end, then says
+# so with a file, and the checker starts only then.
+gone_reader() { exec <&-; touch "$WORK/reader-gone"; }
+after_reader() { wait_until 30 test -e "$WORK/reader-gone"; }
+rm -f "$WORK/reader-gone"
+{ after_reader; "$TUNZO_CHECK" "$WORK/utf8.cfg" 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | gone_reader
 write_failure "a pipe without a reader" "Broken pipe"
-{ sleep 0.5; "$TUNZO_CHECK" --help 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | true
+rm -f "$WORK/reader-gone"
+{ after_reader; "$TUNZO_CHECK" --help 2>"$WORK/err.txt" && echo 0 >"$WORK/status" || echo $? >"$WORK/status"; } | gone_reader
 write_failure "--help into a pipe without a reader" "Broken pipe"
 
 # --- Usage.
@@ -174,23 +179,29 @@ expect_eq "no display: --where fails" 1 "$status"
 start_click_recorder "$WORK/where-clicks.log" 3 || true
 "$TUNZO_CHECK" --where --clicks >"$WORK/where.txt" 2>&1 &
 finder=$!
-for _ in $(seq 100); do grep -q 'Ctrl-C ends' "$WORK/where.txt" 2>/dev/null && break; sleep 0.05; done
+# Its output as lines, live updates (carriage return, erase to the line's
+# end) or not.
+finder_lines() { tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g'; }
+finder_says() { finder_lines | grep -c -- "$1" | grep -qx "${2:-[1-9][0-9]*}"; }
+wait_until 30 grep -q 'Ctrl-C ends' "$WORK/where.txt" || fail "point finder: never ready"
+presses=0
 for point in "434 165" "500 200" "0 1023"; do
   xdotool mousemove ${point% *} ${point#* } click 1
-  sleep 0.1
+  presses=$((presses + 1))
+  wait_until 30 finder_says '^click' "$presses" || fail "point finder: no line for press $presses"
 done
 xdotool mousemove 600 300
-sleep 0.3
+wait_until 30 finder_says '^pointer: client (166, 135), screen (600, 300)$' || fail "point finder: no line for the move"
 kill -INT "$finder"
 status=0
 wait "$finder" || status=$?
 expect_eq "point finder: Ctrl-C ends it normally" 0 "$status"
 expect_eq "point finder: one line per press, client and screen" \
   "click: client (0, 0), screen (434, 165);click: client (66, 35), screen (500, 200);click: client (-434, 858), screen (0, 1023)" \
-  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^click' | paste -sd';')"
+  "$(finder_lines | grep '^click' | paste -sd';')"
 expect_eq "point finder: the live line follows the pointer" "pointer: client (166, 135), screen (600, 300)" \
-  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^pointer' | tail -n1)"
-sleep 0.2
+  "$(finder_lines | grep '^pointer' | tail -n1)"
+wait_lines "$WORK/where-clicks.log" '^up' 3 || true
 expect_eq "point finder: the clicks still reached the window under the pointer" "434 165;500 200;0 1023" \
   "$(awk '/^down/ {print $2, $3}' "$WORK/where-clicks.log" | paste -sd';')"
 finish

@@ -4,6 +4,10 @@
 # had got to, and ends with exit code 1 at once, in both modes.
 source "$(dirname "$0")/lib.sh"
 cd "$WORK"
+# The launch of line 3 leaves a mark: the run is then in the long wait of
+# line 4, and the server can go.
+printf '#!/bin/sh\ntouch "$1"\n' >"$WORK/leave-mark" && chmod +x "$WORK/leave-mark"
+wait_for_mark() { wait_until 30 test -e "$WORK/mark" || fail "$1: the run never reached its wait"; rm -f "$WORK/mark"; }
 
 # ends_after SECONDS PID: waits for PID; sets ENDED to its exit code, or to
 # "hung" (and ends it) when it still runs after SECONDS.
@@ -22,12 +26,12 @@ ends_after() {
 # Unattended: the server ends during the wait of line 4; the click of lines
 # 5 and 6 is the step that finds it gone.
 start_xvfb
-write_script TUNZO2.CFG 0 "" "" 3000 10 10 0 10 10 0 "" 0 10 10 0 10 10
+write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
 "$TUNZO" /O 2>"$WORK/stderr" &
 pid=$!
-sleep 1
+wait_for_mark unattended
 kill "$XVFB_PID"
-ends_after 15 "$pid"
+ends_after 30 "$pid"
 expect_eq "unattended: exit code" 1 "$ENDED"
 expect_eq "unattended: report" "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." \
   "$(cat "$WORK/stderr")"
@@ -38,21 +42,21 @@ start_xvfb
 pid=$!
 wait_window '^Tunzo$' >/dev/null || fail "window not shown"
 kill "$XVFB_PID"
-ends_after 15 "$pid"
+ends_after 30 "$pid"
 expect_eq "window: exit code" 1 "$ENDED"
 expect_eq "window: report" "tunzo: the X display \"$DISPLAY\" went away while the window was shown." \
   "$(cat "$WORK/stderr")"
 
 # The script run from the window: the server ends during its wait.
 start_xvfb
-write_script TUNZO2.CFG 3000 "" "" 0 10 10 0 10 10 0 "" 0 10 10 0 10 10
+write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
 "$TUNZO" 2>"$WORK/stderr" &
 pid=$!
 window=$(wait_window '^Tunzo$') || fail "window not shown"
 xdotool windowfocus --sync "$window" key Return  # the focus starts on the button that runs the script
-sleep 1
+wait_for_mark "script from the window"
 kill "$XVFB_PID"
-ends_after 15 "$pid"
+ends_after 30 "$pid"
 expect_eq "script from the window: exit code" 1 "$ENDED"
 expect_eq "script from the window: report" \
   "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." "$(cat "$WORK/stderr")"

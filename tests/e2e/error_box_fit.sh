@@ -9,19 +9,6 @@ start_xvfb
 SCREEN_W=1280 SCREEN_H=1024
 cd "$WORK"
 
-# The visible window named exactly NAME (xdotool's search ignores case, and
-# the main window is "Tunzo"); waits up to 20 s.
-wait_exact_window() {  # wait_exact_window NAME
-  local id
-  for _ in $(seq 200); do
-    for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
-      [ "$(xdotool getwindowname "$id")" == "$1" ] && { echo "$id"; return 0; }
-    done
-    sleep 0.1
-  done
-  return 1
-}
-
 # Checks the box from outside, then closes it with a click on OK.
 check_box_fits() {  # check_box_fits WHAT WINDOW_ID
   local what=$1 x y w h
@@ -30,11 +17,13 @@ check_box_fits() {  # check_box_fits WHAT WINDOW_ID
   expect_eq "$what: the box lies within the screen" yes \
     "$([ "$x" -ge 0 ] && [ "$y" -ge 0 ] && [ $((x + w)) -le $SCREEN_W ] && [ $((y + h)) -le $SCREEN_H ] &&
       echo yes || echo "no: ${w}x${h}+${x}+${y}")"
-  # The text area, right of the icon and above OK: some of it is ink.
-  sleep 0.3
-  local dark
-  dark=$(import -window root -crop "$((w - 80))x$((h - 76))+$((x + 64))+$((y + 16))" -depth 8 gray:- |
-    od -An -tu1 -v | awk '{for (i = 1; i <= NF; i++) if ($i < 128) n++} END {print n + 0}')
+  # The text area, right of the icon and above OK: some of it is ink, once
+  # the box has drawn it.
+  local dark=0 deadline=$((SECONDS + 30))
+  while [ "$dark" -le 500 ] && [ $SECONDS -lt $deadline ]; do
+    dark=$(import -window root -crop "$((w - 80))x$((h - 76))+$((x + 64))+$((y + 16))" -depth 8 gray:- |
+      od -An -tu1 -v | awk '{for (i = 1; i <= NF; i++) if ($i < 128) n++} END {print n + 0}')
+  done
   expect_eq "$what: the text is drawn" yes "$([ "$dark" -gt 500 ] && echo yes || echo "no: $dark dark pixels")"
   # OK stands at the bottom centre, 16 pixels above the edge, 28 high.
   xdotool mousemove --sync $((x + w / 2)) $((y + h - 30)) click 1
@@ -68,9 +57,8 @@ xdotool type --delay 0 "$(head -c 20000 /dev/zero | tr '\0' '7')"
 xdotool mousemove --sync $((ORIGIN_X + 61)) $((ORIGIN_Y + 84)) click 1  # Move
 if box=$(wait_exact_window tunzo); then
   check_box_fits "20,000-byte field" "$box"
-  sleep 0.3
-  expect_eq "20,000-byte field: OK closed the box" "" "$(xdotool search --onlyvisible --name '^tunzo$' |
-    while read -r id; do [ "$(xdotool getwindowname "$id")" == tunzo ] && echo "$id"; done)"
+  wait_until 30 eval '! exact_window tunzo >/dev/null' || true
+  expect_eq "20,000-byte field: OK closed the box" "" "$(exact_window tunzo || true)"
 else
   fail "20,000-byte field: no box"
 fi

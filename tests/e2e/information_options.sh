@@ -18,7 +18,7 @@ watch_root() {
   mark_root_and_wait 1
 }
 mark_root_and_wait() {  # mark_root_and_wait COUNT: waits for the COUNT-th mark
-  local deadline=$((SECONDS + 10))
+  local deadline=$((SECONDS + 30))
   while [ "$(grep -c '^PropertyNotify' "$WORK/xev.log")" -lt "$1" ] && [ $SECONDS -lt $deadline ]; do
     xprop -root -f _TUNZO_TEST_MARK 8s -set _TUNZO_TEST_MARK "$1"
     sleep 0.1

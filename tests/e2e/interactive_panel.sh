@@ -12,17 +12,16 @@ ORIGIN_X=434 ORIGIN_Y=165
 # Clicks the control whose designed rectangle is given, at its centre.
 click_control() {  # click_control LEFT TOP WIDTH HEIGHT
   xdotool mousemove --sync $((ORIGIN_X + $1 + $3 / 2)) $((ORIGIN_Y + $2 + $4 / 2)) click 1
-  sleep 0.2
 }
 BITBTN1="268 8 75 25" BITBTN2="24 72 75 25" BITBTN3="24 19 75 25"
 EDIT2="192 132 121 21"
 BUTTON1="316 71 45 25" BUTTON2="364 71 45 25" BUTTON3="316 143 45 25" BUTTON4="316 119 45 25"
+# Buttons and keys take effect when the window handles them: the pointer
+# is polled until it stands where expected (or a generous time-out ends it).
 expect_pointer_at_client() {  # expect_pointer_at_client WHAT X Y
-  expect_eq "$1" "$((ORIGIN_X + $2)) $((ORIGIN_Y + $3))" "$(pointer_location)"
+  expect_eq "$1" "$((ORIGIN_X + $2)) $((ORIGIN_Y + $3))" "$(pointer_reaches $((ORIGIN_X + $2)) $((ORIGIN_Y + $3)))"
 }
-wait_recorder_done() {
-  for _ in $(seq 100); do [ "$(grep -c '^up' "$1" 2>/dev/null)" == "$2" ] && return; sleep 0.1; done
-}
+wait_recorder_done() { wait_lines "$1" '^up' "$2" || true; }
 
 write_script TUNZO2.CFG 0 "" "$WORK/tools/recorder clicks.log 4" 1000 1 2 0 3 4 0 "" 0 5 6 0 7 8
 timeout 120 "$TUNZO" &
@@ -37,21 +36,16 @@ wait_recorder_done "$WORK/tools/clicks.log" 4
 expect_eq "Enter at start performs the script" \
   "$((ORIGIN_X + 1)) $((ORIGIN_Y + 2));$((ORIGIN_X + 3)) $((ORIGIN_Y + 4));$((ORIGIN_X + 5)) $((ORIGIN_Y + 6));$((ORIGIN_X + 7)) $((ORIGIN_Y + 8))" \
   "$(awk '/^up/{print $2, $3}' "$WORK/tools/clicks.log" | paste -sd';')"
-sleep 0.3
 
 # Tab from there goes to "Move" (tab order 1); Space clicks it. Shift+Tab
 # from "Move" goes back over the first control to the last, "^".
 xdotool key Tab space
-sleep 0.2
 expect_pointer_at_client "Tab then Space moves to the fields' point" 300 400
 xdotool key shift+Tab shift+Tab space
-sleep 0.2
 expect_pointer_at_client "Shift+Tab twice then Space is ^" 300 390
 xdotool key Tab Tab space
-sleep 0.2
 expect_pointer_at_client "Tab twice then Space is Move again" 300 390
 xdotool key Tab Tab Tab Tab Tab Tab space
-sleep 0.2
 expect_pointer_at_client "six Tabs further is v" 300 400
 
 # The nudge buttons: the pointer follows at once.
@@ -72,10 +66,10 @@ expect_pointer_at_client "^ twice gives Y 390" 300 390
 click_control $EDIT2
 xdotool key ctrl+a type 'abc'
 click_control $BITBTN2
-box=$(wait_window '^tunzo$' 10) && echo "ok: error box captioned with the title" || fail "no error box titled tunzo"
+box=$(wait_exact_window tunzo) && echo "ok: error box captioned with the title" || fail "no error box titled tunzo"
 expect_eq "pointer stays on the Move button" "$((ORIGIN_X + 24 + 37)) $((ORIGIN_Y + 72 + 12))" "$(pointer_location)"
 [ -n "${box:-}" ] && press_enter_in "$box"
-sleep 0.3
+wait_until 30 eval '! exact_window tunzo >/dev/null' || fail "the error box stayed"
 click_control $EDIT2
 xdotool key ctrl+a type -- '-7'
 click_control $BUTTON3
@@ -86,7 +80,7 @@ expect_pointer_at_client "after the box the window still works" 300 3
 # Shift+Tabs reach it (tab order 4).
 xdotool key shift+Tab shift+Tab shift+Tab
 "$WORK/tools/recorder" "$WORK/one.log" 1 &
-for _ in $(seq 50); do grep -q ready "$WORK/one.log" 2>/dev/null && break; sleep 0.1; done
+wait_lines "$WORK/one.log" ready 1 || fail "click recorder not ready"
 xdotool windowfocus --sync "$window" key space
 wait_recorder_done "$WORK/one.log" 1
 expect_eq "left Tunzo clicks at the fields' point" "$((ORIGIN_X + 300)) $((ORIGIN_Y + 3))" \

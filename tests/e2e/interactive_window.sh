@@ -49,8 +49,8 @@ read -r client_x client_y < <(client_corner "$window")
 expect_eq "scaled window at its designed place, partly off the screen" "434 165" "$client_x $client_y"
 xdotool mousemove --sync "$client_x" "$client_y"
 xdotool windowfocus --sync "$window" key Tab space
-sleep 0.3
-expect_eq "Move at 192 dpi goes to the unscaled point" "$((client_x + 300)) $((client_y + 400))" "$(pointer_location)"
+expect_eq "Move at 192 dpi goes to the unscaled point" "$((client_x + 300)) $((client_y + 400))" \
+  "$(pointer_reaches $((client_x + 300)) $((client_y + 400)))"
 "$CLOSE_WINDOW" "$window"
 wait "$pid" || true
 finish

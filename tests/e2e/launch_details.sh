@@ -10,19 +10,26 @@ printf '#!/bin/sh\npwd > "$1"\n' >"$WORK/my tools/write cwd"
 chmod +x "$WORK/my tools/write cwd"
 cd "$WORK/run"
 
-# Line 3 starts a program that ends at once; line 4 waits 1.5 s, meanwhile
-# the test looks for zombies. Line 11 quotes a path with blanks: its folder
+# Line 3 starts a program (found on PATH: the directory stays) that leaves a
+# mark and ends at once; line 4 waits 1.5 s, meanwhile the test looks for
+# zombies once the program has ended. Line 11 quotes a path with blanks: its folder
 # begins with the quote, cannot be entered, and the program still starts in
 # the unchanged directory.
+mkdir -p "$WORK/bin"
+printf '#!/bin/sh\ntouch "%s/ended"\n' "$WORK" >"$WORK/bin/end-at-once" && chmod +x "$WORK/bin/end-at-once"
 write_script TUNZO2.CFG \
-  0 "" "true" 1500 0 0 0 0 0 0 \
+  0 "" "end-at-once" 1500 0 0 0 0 0 0 \
   "\"$WORK/my tools/write cwd\" \"cwd file.txt\"" 300 0 0 0 0 0
 
 start=$(date +%s%N)
-timeout 60 "$TUNZO" /O 2>"$WORK/stderr" &
+PATH="$WORK/bin:$PATH" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" &
 pid=$!
-sleep 0.8
+wait_until 30 test -e "$WORK/ended" || fail "the program of line 3 never ran"
 tunzo_pid=$(pgrep -P "$pid" | head -n1)  # $pid is the timeout wrapper
+# The program has left its mark; its process is gone, or a zombie if the
+# tool did not reap it.
+running_children() { ps -o stat= --ppid "$tunzo_pid" | grep -qv '^Z'; }
+wait_until 30 eval '! running_children' || fail "the program of line 3 never ended"
 zombies=$(ps -o stat= --ppid "$tunzo_pid" 2>/dev/null | grep -c '^Z' || true)
 expect_eq "a program that ended is not left a zombie" 0 "$zombies"
 status=0
@@ -31,7 +38,7 @@ elapsed_ms=$((($(date +%s%N) - start) / 1000000))
 expect_eq "exit code" 0 "$status"
 expect_eq "the wait lasted its whole delay although a child ended during it" yes \
   "$([ "$elapsed_ms" -ge 1800 ] && echo yes || echo "no: ${elapsed_ms} ms")"
-for _ in $(seq 50); do [ -s "$WORK/run/cwd file.txt" ] && break; sleep 0.1; done
+wait_until 30 test -s "$WORK/run/cwd file.txt" || true
 expect_eq "quoted program started, in the unchanged directory" "$WORK/run" "$(cat "$WORK/run/cwd file.txt" 2>/dev/null)"
 
 # The folder is read up to its first byte 0 after it was found over the whole
@@ -53,7 +60,7 @@ directory_after_launch() {
     printf '"%s/my tools/write cwd" cwd-after.txt\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n' "$WORK"
   } >TUNZO2.CFG
   timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || { echo "exit code $?"; return; }
-  for _ in $(seq 50); do compgen -G "$WORK/*/cwd-after.txt" >/dev/null && break; sleep 0.1; done
+  wait_until 30 compgen -G "$WORK/*/cwd-after.txt" >/dev/null || true
   dirname "$(compgen -G "$WORK/*/cwd-after.txt" || echo "none/none")"
 }
 expect_eq "folder cut at its byte 0 cannot be entered: the directory stays" "$WORK/run" \
@@ -71,7 +78,7 @@ write_script TUNZO2.CFG 1 "" "" 1 0 0 1 0 0 1 'sh -c "cat /proc/self/timerslack_
 status=0
 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
 expect_eq "timer slack: exit code" 0 "$status"
-for _ in $(seq 50); do [ -s slack.txt ] && break; sleep 0.1; done
+wait_until 30 test -s slack.txt || true
 expect_eq "a program started after waits keeps the timer slack the tool was given" \
   "$(cat /proc/self/timerslack_ns)" "$(cat slack.txt 2>/dev/null)"
 
@@ -90,7 +97,7 @@ unstartable() {  # unstartable NAME LINE3 EXPECTED_STDERR_LINE
   timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
   expect_eq "$name: exit code" 0 "$status"
   expect_eq "$name: standard error" "$expected" "$(cat "$WORK/stderr")"
-  for _ in $(seq 50); do [ -s "$WORK/second.txt" ] && break; sleep 0.1; done
+  wait_until 30 test -s "$WORK/second.txt" || true
   expect_eq "$name: the run went on to the second launch" yes "$([ -s "$WORK/second.txt" ] && echo yes)"
 }
 unstartable "missing program" "/no/such/program --x" \

@@ -1,17 +1,38 @@
 # Shared set-up for the end-to-end tests: a scratch folder, a private Xvfb on
-# a free display, and assertions. Source it; it cleans up on exit.
+# a free display, and assertions. Source it first thing; it cleans up on exit.
+#
+# Each test runs in a session of its own and marks everything it starts with
+# TUNZO_TEST_RUN=$WORK (scripts/test-processes.sh): on exit every process
+# still carrying the mark ends, wherever it went (programs Tunzo launched in
+# sessions of their own, programs under `timeout`), and the folder goes.
+# HOME, the XDG folders and TMPDIR point into $WORK, so that what the
+# programs under test and their helpers write (toolkit settings, a window
+# manager's log) stays there too.
 set -euo pipefail
 
 : "${TUNZO:?path of the tunzo binary}"
-WORK=$(mktemp -d /tmp/tunzo-e2e.XXXXXX)
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-processes.sh"
+run_in_own_session "$0" "$@"
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tunzo-e2e.XXXXXX")
+export TUNZO_TEST_RUN=$WORK
+mkdir -p "$WORK/home" "$WORK/tmp"
+export HOME=$WORK/home TMPDIR=$WORK/tmp
+export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share \
+  XDG_STATE_HOME=$HOME/.local/state
 XVFB_PID=""
 FAILURES=0
 
 cleanup() {
-  # Whatever the test started in the background ends with it.
+  local status=$?
+  trap - EXIT
+  # Whatever the test started ends with it, then its X server.
+  end_own_session
   jobs -p | xargs -r kill 2>/dev/null || true
-  [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$WORK"
+  end_marked_processes TUNZO_TEST_RUN "$WORK"
+  if [ -n "$XVFB_PID" ]; then { kill "$XVFB_PID"; wait "$XVFB_PID"; } 2>/dev/null || true; fi
+  rm -rf "$WORK" || true
+  exit "$status"
 }
 trap cleanup EXIT
 
@@ -39,14 +60,61 @@ client_corner() {  # client_corner WINDOW_ID
   xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
 }
 
+# Waits until a command succeeds, polling it; fails after SECONDS. Time-outs
+# are generous on purpose: they end a test that hangs, and a loaded machine
+# must not reach them.
+wait_until() {  # wait_until SECONDS COMMAND...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@" 2>/dev/null; do
+    [ $SECONDS -lt "$deadline" ] || return 1
+    sleep 0.05
+  done
+}
+
+# True when FILE holds at least COUNT lines matching REGEX.
+file_has_lines() {  # file_has_lines FILE REGEX COUNT
+  [ "$(grep -c -- "$2" "$1" 2>/dev/null)" -ge "$3" ]
+}
+
+# Waits until FILE holds at least COUNT lines matching REGEX (default: up to
+# 30 s).
+wait_lines() {  # wait_lines FILE REGEX COUNT [SECONDS]
+  wait_until "${4:-30}" file_has_lines "$1" "$2" "$3"
+}
+
+# Waits for a shown window named exactly NAME (xdotool's search ignores
+# case: "^tunzo$" finds "Tunzo" too); prints its id.
+exact_window() {  # exact_window NAME
+  local id
+  for id in $(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null); do
+    [ "$(xdotool getwindowname "$id" 2>/dev/null)" == "$1" ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+wait_exact_window() {  # wait_exact_window NAME [SECONDS]
+  local deadline=$((SECONDS + ${2:-30}))
+  until exact_window "$1"; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+
+# Waits until the pointer stands at X Y (up to 30 s), so that what moved it
+# has been handled; prints where it stands then.
+pointer_at() { [ "$(pointer_location)" == "$1 $2" ]; }  # pointer_at X Y
+pointer_reaches() {  # pointer_reaches X Y
+  wait_until 30 pointer_at "$1" "$2" || true
+  pointer_location
+}
+
 # Starts the tests' click recorder in the background, to log up to COUNT
 # clicks in LOG, and waits until it is ready for them. Sets RECORDER_PID;
 # fails when it never got ready.
 start_click_recorder() {  # start_click_recorder LOG COUNT
   "$CLICK_RECORDER" "$1" "$2" &
   RECORDER_PID=$!
-  for _ in $(seq 100); do grep -q '^ready' "$1" 2>/dev/null && return 0; sleep 0.05; done
-  return 1
+  wait_lines "$1" '^ready' 1
 }
 
 # Writes a script file from its 17 lines, with CR LF line ends.

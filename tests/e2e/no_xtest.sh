@@ -16,8 +16,10 @@ for mode in /O ""; do
   timeout 20 "$TUNZO" $mode 2>"$WORK/stderr" || status=$?
   expect_eq "no XTEST [$mode]: exit code" 1 "$status"
   expect_eq "no XTEST [$mode]: the message" "$expected" "$(cat "$WORK/stderr")"
-  sleep 0.3
-  expect_eq "no XTEST [$mode]: nothing started" "" "$(ls launched 2>/dev/null)"
+  # A program started would still run, or have left its file: the run
+  # has ended, and only the X server may be left with the test's mark.
+  marked=$(marked_processes TUNZO_TEST_RUN "$WORK")
+  expect_eq "no XTEST [$mode]: nothing started" "" "$(ls launched 2>/dev/null; grep -vxF "$XVFB_PID" <<<"$marked" || true)"
   rm -f launched
 done
 finish

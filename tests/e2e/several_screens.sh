@@ -11,7 +11,7 @@ cd "$WORK"
 write_script TUNZO2.CFG 0 "" "$WORK/tools/recorder clicks.log 2" 1000 10 20 0 5000 700 0 "" 0 1 2 0 3 4
 xdotool mousemove --screen 1 50 60
 timeout 60 "$TUNZO" /O || fail "exit code $?"
-for _ in $(seq 50); do [ "$(grep -c "^up" tools/clicks.log 2>/dev/null)" == 2 ] && break; sleep 0.1; done
+wait_lines tools/clicks.log '^up' 2 || true
 expect_eq "clicks on the default screen, the second clamped to its width" \
   "444 185;1279 865" "$(awk "/^up/{print \$2, \$3}" tools/clicks.log | head -n2 | paste -sd';')"
 expect_eq "pointer on the default screen" "screen:0" "$(xdotool getmouselocation | awk '{print $3}')"

@@ -9,13 +9,17 @@ module="$(dirname "$TUNZO")/tunzo-toolkit.so"
 mkdir -p "$WORK/run"
 cd "$WORK/run"
 
-# A run that waits a second before its clicks: its mappings are read
-# meanwhile. The module stands beside the program, yet is not loaded.
-write_script TUNZO2.CFG 1000 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
+# A run that waits before its clicks: its mappings are read meanwhile, once
+# the launch before the wait has left its mark. The module stands beside
+# the program, yet is not loaded.
+printf '#!/bin/sh\ntouch "$1"\n' >"$WORK/leave-mark" && chmod +x "$WORK/leave-mark"
+write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 5000 1 2 0 3 4 0 "" 0 5 6 0 7 8
 "$TUNZO" /O 2>"$WORK/stderr" &
 pid=$!
-sleep 0.5
-maps=$(grep -cE 'tunzo-toolkit|libfltk|libfontconfig|libXft' "/proc/$pid/maps" || true)
+wait_until 30 test -e "$WORK/mark" || fail "unattended run: never reached its wait"
+mappings=$(cat "/proc/$pid/maps" 2>/dev/null || true)
+[ -n "$mappings" ] || fail "unattended run: ended before its mappings were read"
+maps=$(grep -cE 'tunzo-toolkit|libfltk|libfontconfig|libXft' <<<"$mappings" || true)
 status=0
 wait "$pid" || status=$?
 expect_eq "unattended run: exit code" 0 "$status"

@@ -68,7 +68,7 @@ run_failing "bad X" "'\\x1B[2Jx' is not a valid integer value." \
 write_script TUNZO2.CFG 0
 ( exec 9<TUNZO2.CFG; flock -x 9; exec sleep 30 ) >/dev/null 2>&1 &
 locker=$!
-sleep 0.2
+wait_until 30 eval '! flock -n -s TUNZO2.CFG true' || fail "the lock was never taken"
 run_failing "file locked for writing" "I/O error 32." "tunzo: while opening $WORK/case/TUNZO2.CFG"
 kill "$locker" 2>/dev/null || true
 
@@ -107,7 +107,7 @@ fi
 status=0
 wait "$pid" || status=$?
 expect_eq "broken stderr: exit code" 1 "$status"
-for _ in $(seq 50); do [ -s sigign.txt ] && break; sleep 0.1; done
+wait_until 30 test -s sigign.txt || true
 ignored=$(awk '{print $2}' sigign.txt 2>/dev/null)
 expect_eq "broken stderr: the started program does not ignore SIGPIPE" "0 (mask $ignored)" \
   "$(( ${ignored:+0x$ignored} & (1 << 12) )) (mask $ignored)"

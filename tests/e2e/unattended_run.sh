@@ -30,7 +30,7 @@ expect_eq "exit code" 0 "$status"
 expect_eq "nothing on stderr" "" "$(cat "$WORK/stderr")"
 
 # Let the recorder write its last line.
-for _ in $(seq 50); do [ "$(grep -c '^up' "$WORK/tools/clicks.log" 2>/dev/null)" == 4 ] && break; sleep 0.1; done
+wait_lines "$WORK/tools/clicks.log" '^up' 4 || true
 expect_eq "recorder started in its folder" "cwd $WORK/tools" "$(head -n1 "$WORK/tools/clicks.log")"
 clicks=$(grep -E '^(down|up)' "$WORK/tools/clicks.log" | awk '{print $1, $2, $3}' | paste -sd';')
 expected="down $((ORIGIN_X + 10)) $((ORIGIN_Y + 20));up $((ORIGIN_X + 10)) $((ORIGIN_Y + 20))"
@@ -41,6 +41,6 @@ expected+=";down 1279 0;up 1279 0"
 expect_eq "clicks in order at client origin plus each point" "$expected" "$clicks"
 expect_eq "pointer left on the last point" "1279 0" "$(pointer_location)"
 
-for _ in $(seq 50); do [ -s "$WORK/second/cwd.txt" ] && break; sleep 0.1; done
+wait_until 30 test -s "$WORK/second/cwd.txt" || true
 expect_eq "second launch entered its folder" "$WORK/second" "$(cat "$WORK/second/cwd.txt" 2>/dev/null)"
 finish

@@ -13,7 +13,7 @@ start_xvfb
 echo "Xft.dpi: 192" | xrdb -nocpp -override
 "$MAP_TIME_WM" >"$WORK/wm.log" &
 wm_pid=$!
-for _ in $(seq 100); do grep -q ready "$WORK/wm.log" && break; sleep 0.1; done
+wait_lines "$WORK/wm.log" ready 1 || fail "the map-time window manager did not start"
 timeout 60 "$TUNZO" &
 pid=$!
 window=$(wait_window '^Tunzo$') || fail "window not shown under the map-time window manager"
@@ -28,18 +28,44 @@ wait "$wm_pid" "$XVFB_PID" 2>/dev/null || true
 
 start_xvfb
 openbox --sm-disable >/dev/null 2>&1 &
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 mkdir -p "$WORK/tools"
 cp "$CLICK_RECORDER" "$WORK/tools/recorder"
 cd "$WORK"
 
+# The frame's extents and the client area's corner, "LEFT RIGHT TOP BOTTOM
+# X Y", once the window manager has framed the window and the corner has
+# stood still for a moment (a framed window is placed, then may move).
+framed_geometry() {  # framed_geometry WINDOW_ID
+  local extents corner last="" still=0
+  for _ in $(seq 600); do
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p' | tr -d ',')
+    corner=$(client_corner "$1" 2>/dev/null || true)
+    if [ -n "$extents" ] && [ "$extents $corner" == "$last" ]; then
+      still=$((still + 1))
+      [ $still -ge 5 ] && { echo "$last"; return 0; }
+    else
+      still=0
+    fi
+    last="$extents $corner"
+    sleep 0.05
+  done
+  return 1
+}
+# Openbox names itself on the root window before it handles events; a
+# window shown then gets no frame in time and stands unframed. A probe
+# window, framed, shows that openbox is at work.
+wait_until 30 sh -c "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'" || fail "openbox did not start"
 timeout 60 "$TUNZO" &
 pid=$!
-window=$(wait_window '^Tunzo$') || { fail "window not shown"; finish; }
-sleep 0.5
-client=$(client_corner "$window")
-read -r left right top bottom < <(xprop -id "$window" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
-read -r client_x client_y <<<"$client"
+window=$(wait_window '^Tunzo$' 30) && framed_geometry "$window" >/dev/null || fail "openbox framed no probe window"
+"$CLOSE_WINDOW" "${window:-0}" || true
+wait "$pid" || true
+
+timeout 60 "$TUNZO" &
+pid=$!
+window=$(wait_window '^Tunzo$' 30) || { fail "window not shown"; finish; }
+geometry=$(framed_geometry "$window") || fail "the window's frame and place never settled"
+read -r left right top bottom client_x client_y <<<"${geometry:-0 0 0 0 0 0}"
 expect_eq "frame extents reported" "yes" "$([ "$top" -gt 0 ] && echo yes)"
 expect_eq "outer corner at the designed place" "434 165" "$((client_x - left)) $((client_y - top))"
 # Openbox lets no frame hint take away minimizing (nor closing); it allows
@@ -54,7 +80,7 @@ write_script TUNZO2.CFG 0 "" "$WORK/tools/recorder clicks.log 4" 1500 0 0 0 10 0
 status=0
 timeout 60 "$TUNZO" /O || status=$?
 expect_eq "unattended exit code" 0 "$status"
-for _ in $(seq 50); do [ "$(grep -c '^up' "$WORK/tools/clicks.log" 2>/dev/null)" == 4 ] && break; sleep 0.1; done
+wait_lines "$WORK/tools/clicks.log" '^up' 4 || true
 expect_eq "unattended clicks at the shown window's client origin plus each point" \
   "$client_x $client_y;$((client_x + 10)) $client_y;$client_x $((client_y + 20));$((client_x + 455)) $((client_y + 189))" \
   "$(awk '/^up/{print $2, $3}' "$WORK/tools/clicks.log" | paste -sd';')"

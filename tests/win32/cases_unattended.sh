@@ -59,6 +59,11 @@ expect_unattended_report() {
 log_maps_with_class() {
   local line window class
   while IFS= read -r line; do
+    if [[ "$line" == PropertyNotify* ]]; then
+      IFS= read -r line
+      [[ "$line" == *"(_TUNZO_TEST_MARK)"* ]] && echo mark
+      continue
+    fi
     [[ "$line" == MapNotify* ]] || continue
     IFS= read -r line
     window=$(sed -nE 's/.*window (0x[0-9a-f]+),.*/\1/p' <<<"$line")
@@ -85,18 +90,20 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
     50 " -5" 10
 
   mkfifo xev.fifo
-  stdbuf -oL xev -root -event substructure >xev.fifo 2>&1 &
+  stdbuf -oL xev -root -event substructure -event property >xev.fifo 2>&1 &
   local xev=$!
   log_maps_with_class <xev.fifo >maps.log &
   local map_log=$!
-  sleep 0.2
+  # A mark through the same watch shows it sees the X server's events; a
+  # second mark after the run shows every event of the run has been read.
+  mark_in_log maps.log 1 || fail "the X event watch did not start"
   wine_run "$TUNZO" /O &
   local tunzo=$!
   # Wine makes X windows for the program's windows while it runs, mapped
   # only when shown: note every one (X class tunzo.exe) to prove afterwards
   # that none was ever mapped.
   local tunzo_windows="" recorder_window="" i
-  for i in $(seq 100); do
+  for i in $(seq 600); do
     tunzo_windows=$(echo "$tunzo_windows" $(xdotool search --classname '^tunzo\.exe$' 2>/dev/null) | tr ' ' '\n' | sort -u)
     [ -z "$recorder_window" ] && recorder_window=$(xdotool search --name '^click recorder$' 2>/dev/null | head -n1)
     [ -n "$recorder_window" ] && break
@@ -104,14 +111,14 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
   done
   wait $tunzo
   local exit_code=$?
-  sleep 0.2
+  mark_in_log maps.log 2 || fail "the X event watch did not follow"
   kill $xev
   wait $map_log
 
   expect_eq "$exit_code" 0 "exit code"
   wait_for_file programs/where.txt || fail "the second launch did not write where.txt in the first program's folder"
   expect_eq "$(tr -d '\r\n' <programs/where.txt)" "$(windows_path "$PWD/programs")" "current directory of the second launch"
-  for i in $(seq 100); do
+  for i in $(seq 600); do
     [ "$(grep -c '^up' programs/clicks.log 2>/dev/null)" -ge 4 ] && break
     sleep 0.05
   done
@@ -273,7 +280,7 @@ case_interactive_window_has_the_designed_frame() {
   # sample can come first and read black): give the paint a few seconds.
   local pixel expected i
   expected=$(grep -E '^button_face=' frame.txt)
-  for i in $(seq 50); do
+  for i in $(seq 300); do
     pixel=$(import -window root -crop 1x1+$((CLIENT_ORIGIN_X + 450))+$((CLIENT_ORIGIN_Y + 185)) txt:- | grep -oE '#[0-9A-F]{6}')
     [ "button_face=$pixel" == "$expected" ] && break
     sleep 0.1

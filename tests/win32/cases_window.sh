@@ -33,11 +33,12 @@ close_window() {
   expect_eq "$?" 0 "exit code after closing the window"
 }
 
-# Runs "$@" every 100 ms until its output is $expected (5 s at most).
+# Runs "$@" every 100 ms until its output is $expected (30 s at most: only
+# a fault gets there, also under the emulator on a loaded machine).
 eventually() {
   local expected=$1 what=$2 output i
   shift 2
-  for i in $(seq 50); do
+  for i in $(seq 300); do
     output=$("$@")
     [ "$output" == "$expected" ] && return 0
     sleep 0.1
@@ -103,8 +104,11 @@ case_keyboard_follows_the_tab_order_and_clicks_focused_buttons() {
   park_pointer
   for expected in $BUTTON3 $BUTTON2 $BUTTON1 $BITBTN3 $EDIT2; do xdotool key shift+Tab; done
   eventually $EDIT2 "focus on the Y field" probe focus
-  xdotool key Return
-  sleep 0.5
+  # Then Tab: once the focus has moved on, the window has handled the Enter.
+  xdotool key Return Tab
+  eventually $BITBTN3 "focus after Enter and Tab in the Y field" probe focus
+  xdotool key shift+Tab
+  eventually $EDIT2 "focus back on the Y field" probe focus
   expect_eq "$(probe text $EDIT1)" 300 "X after Enter in a field"
   expect_eq "$(pointer_location)" "$(screen_point 5 180)" "pointer after Enter in a field"
 

@@ -28,6 +28,19 @@ create_wine_prefix() {
 }
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-processes.sh"
+
+# Gives a test script a folder of its own, $work, and marks every process
+# it starts from then on with TUNZO_TEST_RUN=$work (see test-processes.sh;
+# the script's exit trap ends them). TMPDIR (where Wine makes its
+# wine-XXXXXX folders) and HOME lie inside the folder. Call it in the
+# script's own shell, not in $(...).
+own_test_folder() {  # own_test_folder NAME_PREFIX
+  work=$(mktemp -d "${TMPDIR:-/tmp}/$1.XXXXXX")
+  mkdir -p "$work/tmp" "$work/home"
+  export TUNZO_TEST_RUN=$work TMPDIR=$work/tmp HOME=$work/home
+  export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share
+}
 
 # Counts a finished case in the caller's passed or failed and prints its
 # line; a failure shows the end of the case's log.
@@ -92,14 +105,39 @@ expect_eq() {
   [ "$1" == "$2" ] || fail "$3: got '$1', expected '$2'"
 }
 
-# Waits up to $2 seconds (default 10) for file $1 to exist and be non-empty.
+# Waits up to $2 seconds (default 30: a time-out only a fault reaches, also
+# under the emulator on a loaded machine) for file $1 to exist and be
+# non-empty.
 wait_for_file() {
   local i
-  for i in $(seq $((${2:-10} * 20))); do
+  for i in $(seq $((${2:-30} * 20))); do
     [ -s "$1" ] && return 0
     sleep 0.05
   done
   return 1
+}
+
+# Sets the root window's property _TUNZO_TEST_MARK to COUNT until the watch
+# writing LOG (an xev reading property events) has logged its COUNT-th
+# "mark" line: a point by which the watch has read every earlier event.
+mark_in_log() {  # mark_in_log LOG COUNT
+  local i
+  for i in $(seq 300); do
+    [ "$(grep -c '^mark$' "$1" 2>/dev/null)" -ge "$2" ] && return 0
+    xprop -root -f _TUNZO_TEST_MARK 8s -set _TUNZO_TEST_MARK "$2"
+    sleep 0.1
+  done
+  return 1
+}
+
+# The processes of the running case (those carrying its mark) whose command
+# line matches the extended regular expression; one line each.
+case_processes_matching() {  # case_processes_matching REGEX
+  local pids pid
+  pids=$(marked_processes TUNZO_TEST_RUN "${TUNZO_TEST_RUN:-}")
+  for pid in $pids; do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -E -- "$1" || true
+  done
 }
 
 # A script file of exactly the lines given, each ended by CR LF.

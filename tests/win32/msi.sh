@@ -19,7 +19,8 @@ build_dir=$(cd "$1" && pwd)
 HELPERS=$(cd "${HELPERS_DIR:-$build_dir/tests/win32}" && pwd)
 source_dir=$(cd "$here/../.." && pwd)
 version=$(sed -n 's/^project(Tunzo VERSION \([0-9][0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-work=$(mktemp -d /tmp/tunzo-msi.XXXXXX)
+own_test_folder tunzo-msi
+trap 'stop_wine; stop_display; end_marked_processes TUNZO_TEST_RUN "$work"' EXIT
 export WINEPREFIX=$work/prefix
 # The packages are built once for all steps: the release and an older one.
 zip=$work/packages/Tunzo-$version-win32.zip

@@ -29,7 +29,8 @@ export TUNZO HELPERS
 first_windows=("$HELPERS/window_probe.exe")
 [ "$build_dir/tests/win32" -ef "$HELPERS" ] || first_windows+=("$build_dir/tests/win32/window_probe.exe")
 
-work=$(mktemp -d /tmp/tunzo-win32-e2e.XXXXXX)
+own_test_folder tunzo-win32-e2e
+trap 'stop_wine; stop_display; end_marked_processes TUNZO_TEST_RUN "$work"' EXIT
 if [ -z "${WINEPREFIX:-}" ]; then
   start_display
   create_wine_prefix "$work/prefix" || exit 1
@@ -42,6 +43,8 @@ failed=0
 for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$pattern"); do
   case_dir=$work/${name#case_}
   mkdir -p "$case_dir"
+  # Everything the case starts carries its folder's mark and ends with it.
+  export TUNZO_TEST_RUN=$case_dir
   start_display || { echo "FAIL ${name#case_}: no X display"; failed=$((failed + 1)); continue; }
   started=$(date +%s%N)
   # One Wine session (its server and desktop) for the whole case, which
@@ -52,6 +55,8 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   status=$?
   stop_wine
   stop_display
+  end_marked_processes TUNZO_TEST_RUN "$case_dir"
+  export TUNZO_TEST_RUN=$work
   tenths=$((($(date +%s%N) - started) / 100000000))
   seconds=$((tenths / 10)).$((tenths % 10))
   record_case $status "${name#case_} (${seconds} s)" "$case_dir/output.log"
