@@ -52,7 +52,12 @@ echo "suites: $passed passed, $failed failed in $((SECONDS - run_started)) s"
 # --- What the run left behind.
 left=0
 found() { echo "left behind: $*"; left=$((left + 1)); }
-note() { echo "note (not from the suites): $*"; }
+notes=0
+note() {  # the first ten, then a count
+  notes=$((notes + 1))
+  [ $notes -le 10 ] && echo "note (not from the suites): $*"
+  return 0
+}
 
 pids=$(marked_processes TUNZO_SUITE_RUN "$RUN_DIR")
 if [ -n "$pids" ]; then
@@ -84,15 +89,11 @@ done < <(
 # folder or an open file there): another program's folder, still in use.
 held_by_others() {  # held_by_others PATH
   local link pid
-  for link in /proc/[0-9]*/cwd /proc/[0-9]*/fd/*; do
-    case $(readlink "$link" 2>/dev/null) in
-      "$1" | "$1"/*)
-        pid=${link#/proc/}
-        pid=${pid%%/*}
-        grep -qzxF "TUNZO_SUITE_RUN=$RUN_DIR" "/proc/$pid/environ" 2>/dev/null || return 0
-        ;;
-    esac
-  done
+  while IFS= read -r link; do
+    pid=${link#/proc/}
+    pid=${pid%%/*}
+    grep -qzxF "TUNZO_SUITE_RUN=$RUN_DIR" "/proc/$pid/environ" 2>/dev/null || return 0
+  done < <(find /proc/[0-9]*/cwd /proc/[0-9]*/fd -maxdepth 1 \( -lname "$1" -o -lname "$1/*" \) 2>/dev/null)
   return 1
 }
 
@@ -125,6 +126,7 @@ while IFS= read -r entry; do
   found "a change to the work tree: $entry"
 done < <(git status --porcelain 2>/dev/null | grep -v '^.. build/' | sort | comm -13 <(sort "$RUN_DIR/git-before") - || true)
 
+[ $notes -le 10 ] || echo "note: $((notes - 10)) more entries written meanwhile by other programs"
 rm -rf "$RUN_DIR"
 if [ "$left" -eq 0 ]; then echo "left behind: nothing"; else echo "left behind: $left finding(s)"; fi
 [ "$failed" -eq 0 ] && [ "$left" -eq 0 ]

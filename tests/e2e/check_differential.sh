@@ -83,7 +83,7 @@ run_real() {
     local box
     box=$(xdotool search --name '^Application Error$' 2>/dev/null | head -n1 || true)
     if [ -n "$box" ]; then "$CLOSE_WINDOW" "$box"; break; fi
-    sleep 0.02
+    sleep 0.05
   done
   wait "$pid" || status=$?
   REAL_CLICKS=$(clicks_since "$before")

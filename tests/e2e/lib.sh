@@ -8,6 +8,12 @@
 # HOME, the XDG folders and TMPDIR point into $WORK, so that what the
 # programs under test and their helpers write (toolkit settings, a window
 # manager's log) stays there too.
+#
+# A new test: `source "$(dirname "$0")/lib.sh"` first, then start_xvfb if
+# it needs a display, work in $WORK, start programs in the background as it
+# likes (no need to end them: the exit does), and wait with wait_until,
+# wait_lines, wait_window, wait_exact_window or pointer_reaches rather than
+# sleep. End with finish.
 set -euo pipefail
 
 : "${TUNZO:?path of the tunzo binary}"
