@@ -61,7 +61,7 @@ log_maps_with_class() {
   while IFS= read -r line; do
     if [[ "$line" == PropertyNotify* ]]; then
       IFS= read -r line
-      [[ "$line" == *"(_TUNZO_TEST_MARK)"* ]] && echo mark
+      [[ "$line" =~ \((_TUNZO_TEST_MARK_[0-9]+)\) ]] && echo "mark ${BASH_REMATCH[1]}"
       continue
     fi
     [[ "$line" == MapNotify* ]] || continue

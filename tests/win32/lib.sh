@@ -117,14 +117,15 @@ wait_for_file() {
   return 1
 }
 
-# Sets the root window's property _TUNZO_TEST_MARK to COUNT until the watch
-# writing LOG (an xev reading property events) has logged its COUNT-th
-# "mark" line: a point by which the watch has read every earlier event.
-mark_in_log() {  # mark_in_log LOG COUNT
-  local i
-  for i in $(seq 300); do
-    [ "$(grep -c '^mark$' "$1" 2>/dev/null)" -ge "$2" ] && return 0
-    xprop -root -f _TUNZO_TEST_MARK 8s -set _TUNZO_TEST_MARK "$2"
+# Sets the root window's property _TUNZO_TEST_MARK_N until the watch writing
+# LOG (an xev reading property events) has logged "mark _TUNZO_TEST_MARK_N":
+# a point by which the watch has read every earlier event. Each mark has a
+# name of its own, so that a late copy of an earlier one is no sign.
+mark_in_log() {  # mark_in_log LOG N
+  local _
+  for _ in $(seq 300); do
+    grep -qx "mark _TUNZO_TEST_MARK_$2" "$1" 2>/dev/null && return 0
+    xprop -root -f "_TUNZO_TEST_MARK_$2" 8s -set "_TUNZO_TEST_MARK_$2" 1
     sleep 0.1
   done
   return 1
