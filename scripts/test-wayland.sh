@@ -134,16 +134,13 @@ clicks() {  # the recorder's line for a move to (X, Y) and a left click there
   echo "motion abs $1.0 $2.0;button 0x110 press;button 0x110 release"
 }
 
-# 1. A core warp moves the pointer that X clients see, and reaches nothing.
-# An XTest move after it is handed on: once the recorder has that one, it
-# would have had the warp's too, had there been any.
+# 1. A core warp moves the pointer that X clients see, and reaches nothing:
+# checked once the next case's events have come, which would have followed
+# any of the warp's.
 case_started=$(now_ms)
-from=$(wc -l <"$LOG")
+warp_from=$(wc -l <"$LOG")
 "$WARP" 100 100 || true
 check "a core warp moves XWayland's own pointer" "x:100 y:100" "$(xdotool getmouselocation | cut -d' ' -f1-2)"
-xdotool mousemove 101 101
-wait_for 30 has_events "$from" || true
-check "a core warp reaches no emulated-input server" "motion abs 101.0 101.0" "$(events_since "$from")"
 case_time "core warp" "$case_started"
 
 # 2. The unattended run: four moves, each followed by its click, in order;
@@ -160,6 +157,8 @@ wait_releases "$from" 4 || true
 check "unattended run: four moves, each with its click, in order" \
   "$(clicks 444 185);$(clicks 0 195);$(clicks 734 565);$(clicks $((WIDTH - 1)) $((HEIGHT - 1)))" \
   "$(events_since "$from")"
+check "a core warp reaches no emulated-input server" "" \
+  "$(head -n "$from" "$LOG" | tail -n +"$((warp_from + 1))" | awk '$2 == "motion" || $2 == "button"')"
 connection=$(tail -n +"$((from + 1))" "$LOG" | awk '$2 == "connect" {$1 = $2 = ""; print; exit}')
 check "unattended run: the connection is named after tunzo's command line" yes \
   "$(case "$connection" in *tunzo*) echo yes ;; *) echo "no [$connection]" ;; esac)"
