@@ -315,6 +315,22 @@ check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
   done
   expect_eq "the service runs tunzo /O in the script's folder, on the session's display, without a box, leaving its programs" \
     "" "$missing"
+  # The system-service variant, its three commented lines taken in, as a
+  # system unit: %h would be root's home there, so the paths that count (the
+  # last of each) must be absolute, and the user named.
+  local system_units="$work/system-units"
+  mkdir -p "$system_units"
+  sed 's/^#\(User=\|WorkingDirectory=\|Environment=XAUTHORITY=\)/\1/' "$units/tunzo-nightly.service" \
+    >"$system_units/tunzo-nightly.service"
+  cp "$examples/tunzo-nightly.timer" "$system_units/"
+  expect_eq "systemd-analyze verify passes the system-service variant and the timer, silently" "" \
+    "$(cd "$system_units" && systemd-analyze verify ./tunzo-nightly.service ./tunzo-nightly.timer 2>&1 ||
+      echo "exit code $?")"
+  expect_eq "the system-service variant: its user, and its folder and authority file as absolute paths" \
+    "User=alice WorkingDirectory=/home/alice/tunzo-jobs/nightly Environment=XAUTHORITY=/home/alice/.Xauthority" \
+    "$(for key in User= WorkingDirectory= Environment=XAUTHORITY=; do
+      grep "^$key" "$system_units/tunzo-nightly.service" | tail -n1
+    done | paste -sd' ')"
   expect_eq "the timer starts it at 02:00" "OnCalendar=*-*-* 02:00:00" "$(grep '^OnCalendar=' "$examples/tunzo-nightly.timer")"
 
   # The crontab line's command, as cron runs it (sh, in the home folder),
@@ -438,7 +454,10 @@ check_task() {  # check_task FILE
   expect_eq "the task's action: cmd sets TUNZO_NO_BOX=1, then runs Tunzo.exe /O" \
     '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O"' \
     "$(exec_part Command) $(exec_part Arguments)"
-  expect_eq "the task's action runs in the script's folder" 'C:\TunzoJobs\Nightly' "$(exec_part WorkingDirectory)"
+  # A folder under the user's profile, which other users cannot change (a
+  # new folder under C:\ would let them rewrite the script).
+  expect_eq "the task's action runs in the script's folder, in the user's profile" \
+    '%USERPROFILE%\TunzoJobs\nightly' "$(exec_part WorkingDirectory)"
   expect_eq "the task runs only in the user's session" InteractiveToken \
     "$(xmllint --xpath "string(//*[local-name()='Principal']/*[local-name()='LogonType'])" "$task")"
 }

@@ -113,22 +113,25 @@ const char* RoleName(Step role) {
 }
 
 std::string Quoted(std::string_view text) {
+  // A quote or backslash of the text gets a backslash first, so that a
+  // backslash PrintableText writes (\xNN) always begins an escape: a real
+  // ESC reads "\x1B", the four characters \x1B read "\\x1B".
+  std::string unambiguous;
+  for (const char c : text) {
+    if (c == '"' || c == '\\') unambiguous += '\\';
+    unambiguous += c;
+  }
   // Appended, not "\"" + ...: GCC 12 at -O3 takes the sum for an overlapping
   // copy (-Wrestrict), the same false alarm as in LineNumbers.
   std::string quoted("\"");
-  return quoted.append(PrintableText(text)).append("\"");
+  return quoted.append(PrintableText(unambiguous)).append("\"");
 }
 
 std::string ArgumentList(const std::vector<std::string>& arguments) {
   std::string list = "[";
   for (const std::string& argument : arguments) {
     if (list.size() > 1) list += ", ";
-    std::string unambiguous;
-    for (const char c : std::string_view(argument).substr(0, kShownProgramLimit)) {
-      if (c == '"' || c == '\\') unambiguous += '\\';
-      unambiguous += c;
-    }
-    list.append("\"").append(PrintableText(unambiguous)).append("\"");
+    list += Quoted(std::string_view(argument).substr(0, kShownProgramLimit));
     if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
   }
   return list + "]";

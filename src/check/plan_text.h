@@ -15,13 +15,12 @@ std::string PlanText(const Plan& plan);
 // "wait", "title", "launch", "click".
 const char* RoleName(Step role);
 
-// Text between double quotes, made printable (control bytes and bytes that
-// are not UTF-8 shown as \xNN).
+// Text exactly, between double quotes: a double quote or backslash in it
+// shown as \" or \\, control bytes and bytes that are not UTF-8 as \xNN.
 std::string Quoted(std::string_view text);
-// An argument vector exactly: each argument between double quotes, a
-// double quote or backslash in it shown as \" or \\, control bytes and
-// bytes that are not UTF-8 as \xNN: ["/bin/sh", "-c", "echo \"hi\""]. An
-// argument longer than kShownProgramLimit bytes is cut there, its length said.
+// An argument vector exactly: each argument Quoted, ["/bin/sh", "-c",
+// "echo \"hi\""]. An argument longer than kShownProgramLimit bytes is cut
+// there, its length said.
 std::string ArgumentList(const std::vector<std::string>& arguments);
 // A launch that cannot start: "\"/opt/app/run\" cannot start (reason)".
 std::string CannotStartText(const ProgramReport& program);

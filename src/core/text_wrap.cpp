@@ -56,6 +56,28 @@ void WrapLine(std::string_view line, int max_width, const WidthOfText& width_of,
 
 }  // namespace
 
+std::string BlanksForTabs(std::string_view text, CharacterLength character_length) {
+  if (character_length == nullptr) character_length = Utf8CharacterLength;
+  std::string blanked;
+  blanked.reserve(text.size());
+  int column = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (c == '\t') {
+      const int blanks = kTabColumns - column % kTabColumns;
+      blanked.append(static_cast<std::size_t>(blanks), ' ');
+      column += blanks;
+      ++i;
+      continue;
+    }
+    const std::size_t length = std::clamp<std::size_t>(character_length(text.substr(i)), 1, text.size() - i);
+    blanked.append(text.substr(i, length));
+    column = c == '\n' || c == '\r' ? 0 : column + 1;
+    i += length;
+  }
+  return blanked;
+}
+
 std::vector<std::string> WrapText(std::string_view text, int max_width, const WidthOfText& width_of,
                                   CharacterLength character_length) {
   if (character_length == nullptr) character_length = Utf8CharacterLength;

@@ -16,6 +16,16 @@ using WidthOfText = std::function<int(std::string_view piece)>;
 // counts as one character.
 using CharacterLength = std::size_t (*)(std::string_view text);
 
+// Columns between two tab stops, counted in characters.
+inline constexpr int kTabColumns = 8;
+
+// text with each tab turned into the blanks that reach the next tab stop,
+// counted in characters (as character_length tells them apart, null for
+// UTF-8) from the start of its line. A view that would expand tabs its own
+// way, wider than a measure of the tab character says, is given blanks
+// instead, so that the lines measured are the lines it shows.
+std::string BlanksForTabs(std::string_view text, CharacterLength character_length = nullptr);
+
 // The lines of text as a box max_width wide shows them. Each line end of
 // the text ("\n", or "\r\n") ends a line; a line wider than max_width is
 // broken at its last blank that fits, which is not shown, and a word wider

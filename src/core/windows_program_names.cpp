@@ -63,7 +63,9 @@ WinExecForecast ForeseeWinExec(std::string_view command_line, std::size_t length
     if (!file) continue;
     forecast.name = std::string(*name);
     forecast.path = file->path;
-    forecast.result = file->kind == WindowsProgramFile::Kind::kOther ? 11 : kWinExecStarted;
+    forecast.kind = file->kind;
+    const bool runs = file->kind == WindowsProgramFile::Kind::kProgram || file->kind == WindowsProgramFile::Kind::kBatch;
+    forecast.result = runs ? kWinExecStarted : 11;
     return forecast;
   }
   forecast.result = 2;

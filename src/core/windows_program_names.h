@@ -6,8 +6,8 @@
 // otherwise each blank in turn may end the name, so "C:\Program Files\a b"
 // tries "C:\Program", then "C:\Program Files\a", then the whole line. The
 // first name that leads to a file decides: a Windows program (a PE image)
-// or a batch file starts, any other file is refused as an invalid .exe
-// (result 11); when none leads to a file the result is 2. A command line of
+// or a batch file starts, any other file (a device too) is refused as an
+// invalid .exe (result 11); when none leads to a file the result is 2. A command line of
 // 32,767 characters or more is refused before any search (11).
 #pragma once
 
@@ -42,7 +42,8 @@ std::string WithDefaultExe(std::string_view name);
 
 // What a look finds for one name, searched where WinExec searches.
 struct WindowsProgramFile {
-  enum class Kind { kProgram, kBatch, kOther };
+  // kDevice: a device name (IsWindowsDeviceName), never opened to look at.
+  enum class Kind { kProgram, kBatch, kOther, kDevice };
   std::string path;
   Kind kind = Kind::kOther;
 };
@@ -59,6 +60,7 @@ struct WinExecForecast {
   unsigned result = 2;  // WinExec's result: above 31 it starts
   std::string name;     // the name that decided, when one did
   std::string path;     // the file it leads to
+  WindowsProgramFile::Kind kind = WindowsProgramFile::Kind::kOther;  // what that file is
 };
 
 // length: the command line's length in characters (double-byte characters

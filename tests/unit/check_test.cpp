@@ -298,6 +298,24 @@ TEST(PlanOutput, ArgumentsShownExactly) {
   for (const auto& c : cases) EXPECT_EQ(ArgumentList(c.arguments), c.shown);
 }
 
+// The quoting of script lines and folders in the text plan: a backslash the
+// text holds never reads as the start of an escape.
+TEST(PlanOutput, QuotedTextsTellEscapesFromTheirLookAlikes) {
+  const struct {
+    std::string text;
+    std::string shown;
+  } cases[] = {
+      {"\x1B", R"("\x1B")"},
+      {"\\x1B", R"("\\x1B")"},
+      {"C:\\Jobs\\", R"("C:\\Jobs\\")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"\\\"", R"("\\\"")"},
+      {"\xE9\\", R"("\xE9\\")"},
+      {"", R"("")"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.shown) << c.shown;
+}
+
 TEST(PlanOutput, JsonTextIsLossless) {
   using namespace std::string_literals;
   const struct {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "core/start_failure.h"
+#include "core/windows_device_name.h"
 
 namespace tunzo {
 namespace {
@@ -74,7 +75,7 @@ TEST(WindowsProgramNames, WhatWinExecWouldSay) {
   using Kind = WindowsProgramFile::Kind;
   FakeSearch search;
   search.files = {{"app.exe", Kind::kProgram}, {"text.txt", Kind::kOther}, {"run.bat", Kind::kBatch},
-                  {"my app.exe", Kind::kProgram}};
+                  {"my app.exe", Kind::kProgram}, {"con.exe", Kind::kDevice}};
   const struct {
     std::string line;
     unsigned result;
@@ -88,6 +89,7 @@ TEST(WindowsProgramNames, WhatWinExecWouldSay) {
       {"   ", 2, ""},
       {"\"app\" x", kWinExecStarted, "app"},
       {"\"app x\"", 2, ""},  // quoted: one name only
+      {"con x", 11, "con"},    // a device decides, and is no program
   };
   for (const auto& c : cases) {
     const WinExecForecast forecast = ForeseeWinExec(c.line, c.line.size(), search);
@@ -123,6 +125,39 @@ TEST(WindowsProgramNames, FileKinds) {
       {"a.txt", "", Kind::kOther},
   };
   for (const auto& c : cases) EXPECT_EQ(WindowsFileKind(c.name, c.head), c.kind) << c.name << " " << c.head.size();
+}
+
+TEST(WindowsDeviceName, DevicesInAnyFolderWithAnyExtension) {
+  const struct {
+    const char* path;
+    bool device;
+  } cases[] = {
+      {"CON", true},
+      {"con", true},
+      {"C:\\x\\con.txt", true},
+      {"C:/x/Con.tar.gz", true},
+      {"con .txt", true},  // blanks that end the name go
+      {"con  ", true},
+      {"NUL:", true},
+      {"C:aux", true},
+      {"prn.exe", true},
+      {"COM1", true},
+      {"lpt9.log", true},
+      {"conin$", true},
+      {"CONOUT$.txt", true},
+      {"\\\\.\\PhysicalDrive0", true},
+      {"//./pipe/x", true},
+      {"", false},
+      {"C:", false},
+      {"console.exe", false},
+      {"com10", false},
+      {"com0", false},
+      {"lpt", false},
+      {"xcon", false},
+      {"C:\\con\\app.exe", false},  // a folder named con holds files
+      {"C:\\x\\nul\\", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsWindowsDeviceName(c.path), c.device) << c.path;
 }
 
 }  // namespace

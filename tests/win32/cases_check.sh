@@ -120,3 +120,26 @@ a line longer than a command line can be|${many}x|
 TABLE
   [ $n -eq 6 ] || fail "only $n cases ran"
 }
+
+# Device names on launch lines and as the script: named, never opened (a
+# read of the console or a port can wait for ever), and the plan goes on.
+case_checker_names_devices_without_opening_them() {
+  local here
+  here=$(windows_path "$PWD")
+  write_script 0 "" "con.txt --x" 0 1 1 0 1 1 0 "$here\\COM1" 0 1 1 0 1 1
+  timeout 30 "$WINE" "${TUNZO%/*}/TunzoCheck.exe" >plan.txt </dev/null
+  local status=$?
+  expect_eq "$status" 0 "exit code (124: the checker waited on a device)"
+  local warnings
+  warnings=$(tr -d '\r' <plan.txt | grep '^warning: line')
+  grep -qF "warning: line 3: the program \"con.txt --x\" cannot start ($here\\con.txt is a device (not opened))" <<<"$warnings" ||
+    fail "line 3: $warnings"
+  # WinExec looks for COM1.exe: a device all the same.
+  grep -qF "warning: line 11: the program \"$here\\COM1\" cannot start ($here\\COM1.exe is a device (not opened))" <<<"$warnings" ||
+    fail "line 11: $warnings"
+  timeout 30 "$WINE" "${TUNZO%/*}/TunzoCheck.exe" "$here\\con.txt" >device-plan.txt </dev/null
+  expect_eq "$?" 1 "exit code for a device as the script"
+  expect_eq "$(tr -d '\r' <device-plan.txt | grep '^verdict:')" \
+    "verdict: the run would stop before line 1: EInOutError: File access denied." "a device as the script"
+}
+

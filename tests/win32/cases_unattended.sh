@@ -239,6 +239,28 @@ case_unattended_box_of_a_long_line_fits_the_work_area() {
   expect_box_within_work_area Edit
 }
 
+# A line of tabs and a long word: the fitted view shows each line it is
+# given as one row (an edit control expands tabs wider than they measure and
+# would break the lines again), so every row is within its height and the
+# report's end is seen.
+case_unattended_box_of_a_tabbed_line_shows_every_line() {
+  local line
+  line=$(for _ in $(seq 150); do printf 'x\t'; done; head -c 500 /dev/zero | tr '\0' '7')
+  write_script "$line"
+  run_unattended_expecting_box
+  grep -q $'\t' box.txt || fail "the box's text lost its tabs"
+  expect_eq "$(tr -d '\r\n' <box.txt | tail -c 29)" "is not a valid integer value." "the end of the box's text"
+  expect_box_within_work_area Edit
+  local rows given visible scrolls
+  rows=$(sed -n 's/^view_rows=//p' box.info)
+  given=$(sed -n 's/^lines_given=//p' box.info)
+  visible=$(sed -n 's/^rows_visible=//p' box.info)
+  scrolls=$(sed -n 's/^scrolls=//p' box.info)
+  expect_eq "$rows" "$given" "the view's rows for the lines it was given ($(grep -E '^(view|lines|rows|scrolls)' box.info | paste -sd' '))"
+  [ "$scrolls" -eq 1 ] || [ "$rows" -le "$visible" ] ||
+    fail "the view shows $visible of its $rows rows and does not scroll"
+}
+
 # The first argument chooses the mode, exactly and case-sensitively, after
 # the program's own splitting of the command line.
 case_command_line_chooses_the_run_mode() {

@@ -8,7 +8,10 @@
 // button and the work area: "box=...", "button=...", "work_area=...", and
 // "shown_in=<Static or Edit: the visible control showing the text>" with
 // "same_text=<1 when a text view holds the message's characters (its line
-// ends and the blanks at its breaks aside), or the box has none>".
+// ends, its blanks and its tabs aside), or the box has none>", and for a
+// view "view_rows=<rows the control shows the text in>
+// lines_given=<lines of its text> rows_visible=<rows its height holds>
+// scrolls=<1 when it has a vertical scroll bar>".
 // Exit code 0 when a box was found and closed, 3 when none turned up.
 #include "helper_util.h"
 
@@ -20,7 +23,30 @@ struct BoxParts {
   HWND first_button = nullptr;
   std::string shown_in = "none";  // the class of the visible control that shows the text
   std::string edit_text;          // a text view's text, when the box has one
+  HWND view = nullptr;            // the visible text view
 };
+
+// How a text view shows its lines: rows in all, rows its height holds. The
+// height of a row is the control's own: how far its second row starts below
+// its first.
+void PrintViewRows(HWND view, const std::string& text) {
+  const auto rows = ::SendMessageA(view, EM_GETLINECOUNT, 0, 0);
+  std::size_t lines = 1;
+  for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++lines;
+  long row_height = 0;
+  if (rows > 1) {
+    const auto second_row = ::SendMessageA(view, EM_LINEINDEX, 1, 0);
+    const auto first = ::SendMessageA(view, EM_POSFROMCHAR, 0, 0);
+    const auto second = ::SendMessageA(view, EM_POSFROMCHAR, static_cast<WPARAM>(second_row), 0);
+    row_height = static_cast<short>(HIWORD(second)) - static_cast<short>(HIWORD(first));
+  }
+  RECT client{};
+  ::GetClientRect(view, &client);
+  const bool scrolls = (::GetWindowLongPtrA(view, GWL_STYLE) & WS_VSCROLL) != 0;
+  std::printf("view_rows=%ld\nlines_given=%lu\nrows_visible=%ld\nscrolls=%d\nview_height=%ld\nrow_height=%ld\n",
+              static_cast<long>(rows), static_cast<unsigned long>(lines),
+              row_height > 0 ? client.bottom / row_height : 0L, scrolls ? 1 : 0, client.bottom, row_height);
+}
 
 BOOL CALLBACK CollectPart(HWND child, LPARAM context) {
   auto* parts = reinterpret_cast<BoxParts*>(context);
@@ -34,7 +60,10 @@ BOOL CALLBACK CollectPart(HWND child, LPARAM context) {
     if (::IsWindowVisible(child)) parts->shown_in = "Static";
   } else if (_stricmp(kind.c_str(), "Edit") == 0) {
     parts->edit_text = helper::ControlText(child);
-    if (::IsWindowVisible(child)) parts->shown_in = "Edit";
+    if (::IsWindowVisible(child)) {
+      parts->shown_in = "Edit";
+      parts->view = child;
+    }
   }
   return TRUE;
 }
@@ -73,13 +102,14 @@ int main(int argc, char** argv) {
     std::printf("%s=%ld,%ld,%ld,%ld\n", name, rect.left, rect.top, rect.right, rect.bottom);
   }
   // A view shows the text in lines: the same characters but the line ends
-  // and the blanks at which it broke.
+  // and the blanks at which it broke (and blanks for tabs).
   const auto characters = [](std::string text) {
-    std::erase_if(text, [](char c) { return c == ' ' || c == '\r' || c == '\n'; });
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     return text;
   };
   std::printf("shown_in=%s\nsame_text=%d\n", parts.shown_in.c_str(),
               parts.shown_in != "Edit" || characters(parts.edit_text) == characters(parts.text));
+  if (parts.view != nullptr) PrintViewRows(parts.view, parts.edit_text);
   std::fflush(stdout);
   if (parts.first_button != nullptr) ::SendMessageA(parts.first_button, BM_CLICK, 0, 0);
   return 0;

@@ -1,6 +1,7 @@
 #include "platform/win32/check_probe_win32.h"
 
 #include "core/start_failure.h"
+#include "core/windows_device_name.h"
 #include "core/windows_program_names.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/form_window_win32.h"
@@ -95,6 +96,15 @@ class SearchFrom : public WindowsProgramSearch {
     // A name a path of MAX_PATH characters cannot hold leads to no file:
     // this also keeps the thousands of names of a long line cheap.
     if (name.size() >= MAX_PATH) return std::nullopt;
+    // A device (con.txt is the console in any folder) is named, never
+    // looked at: reading the console or a port can wait for ever.
+    if (IsWindowsDeviceName(name)) {
+      // Named as written, in the folder the run stands in: the system's
+      // full path of a device is the device's own (\\.\CON).
+      std::string written(name);
+      if (!IsAbsolute(written)) written = cwd_ + (cwd_.empty() || cwd_.back() == '\\' ? "" : "\\") + written;
+      return WindowsProgramFile{written, WindowsProgramFile::Kind::kDevice};
+    }
     const std::optional<std::string> path = tunzo::win32::Find(cwd_, std::string(name));
     if (!path) return std::nullopt;
     return WindowsProgramFile{*path, WindowsFileKind(*path, FileHead(*path))};
@@ -149,7 +159,10 @@ ProgramReport CheckProbeWin32::FindProgram(const std::string& cwd, const std::st
     report.result = ProgramReport::Result::kStarts;
   } else {
     report.result = ProgramReport::Result::kCannotStart;
-    report.reason = WinExecStartReason(forecast.result);
+    // What WinExec would make of a device is not foreseen: the checker says
+    // what it is instead.
+    report.reason = forecast.kind == WindowsProgramFile::Kind::kDevice ? forecast.path + " is a device (not opened)"
+                                                                       : WinExecStartReason(forecast.result);
   }
   return report;
 }

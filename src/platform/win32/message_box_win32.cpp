@@ -92,8 +92,11 @@ void PlaceChild(HWND box, HWND child, const PixelRect& on_screen) {
 // (which destroys it when it closes), hidden until it shows lines already
 // broken to fit its width: the static control can neither break a word nor
 // scroll. Lines are measured with the view's own font and device context.
+// ES_AUTOHSCROLL keeps the control from breaking them again by its own
+// measure: each line given is one row.
 HWND MakeTextView(HWND box, HFONT font, bool scrolls) {
-  const DWORD style = WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_READONLY | (scrolls ? WS_VSCROLL : 0);
+  const DWORD style =
+      WS_CHILD | WS_TABSTOP | ES_MULTILINE | ES_AUTOHSCROLL | ES_READONLY | (scrolls ? WS_VSCROLL : 0);
   const HWND view = ::CreateWindowExA(0, "EDIT", nullptr, style, 0, 0, 0, 0, box, nullptr,
                                       ::GetModuleHandleA(nullptr), nullptr);
   if (view == nullptr) return nullptr;
@@ -113,8 +116,12 @@ void FitIntoWorkArea(HWND box) {
   const PixelRect work_area{monitor.rcWork.left, monitor.rcWork.top, monitor.rcWork.right, monitor.rcWork.bottom};
   const BoxParts shown{ScreenRectOf(box), ScreenRectOf(controls.text), ScreenRectOf(controls.button)};
 
-  std::string text(static_cast<std::size_t>(::GetWindowTextLengthA(controls.text)) + 1, '\0');
-  text.resize(static_cast<std::size_t>(::GetWindowTextA(controls.text, text.data(), static_cast<int>(text.size()))));
+  std::string exact(static_cast<std::size_t>(::GetWindowTextLengthA(controls.text)) + 1, '\0');
+  exact.resize(static_cast<std::size_t>(::GetWindowTextA(controls.text, exact.data(), static_cast<int>(exact.size()))));
+  // The edit control expands a tab to its own tab stops, far wider than
+  // GetTextExtentPoint32A measures it: blanks stand in for tabs in the lines
+  // measured and in the lines shown alike.
+  const std::string text = BlanksForTabs(exact, AnsiCharacterLength);
   const auto font = reinterpret_cast<HFONT>(::SendMessageA(controls.text, WM_GETFONT, 0, 0));
   // The view: with a scrollbar or without, known only once the text is
   // measured; made either way, and the one not needed destroyed.

@@ -30,9 +30,16 @@ class SystemFiles : public PosixFiles {
     if (!look.regular) return look;
     look.executable = access(path.c_str(), X_OK) == 0;
     // O_NONBLOCK: a file that stat saw as regular cannot block, but one
-    // swapped for a pipe in between must not hang the check.
+    // swapped for a pipe or a device in between must not hang the check,
+    // and is looked at once open: only a regular file is read.
     const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (file < 0) return look;
+    struct stat opened{};
+    if (fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+      close(file);
+      look.regular = false;
+      return look;
+    }
     char head[256];
     const ssize_t count = read(file, head, sizeof head);
     close(file);
