@@ -69,7 +69,7 @@ case_checker_never_acts() {
   expect_eq "$status" 0 "exit code"
   expect_eq "$(pointer_location)" "3 4" "pointer (must not move)"
   # A program it had started would still run, or have left its file.
-  [ ! -e started.txt ] && [ -z "$(case_processes_matching 'cmd(\.exe)? ')" ] || fail "the checker started a program"
+  [ ! -e started.txt ] && [ -z "$(processes_of_case_matching 'cmd(\.exe)? ')" ] || fail "the checker started a program"
   grep -q '^3 .*starts C:\\windows\\system32\\cmd.exe (found)' <(tr -d '\r' <plan.txt) || fail "plan line 3: $(grep '^3 ' plan.txt)"
   grep -q '^warning: line 11: the program .*nothing.exe" cannot start (The specified file was not found)' <(tr -d '\r' <plan.txt) ||
     fail "no warning for line 11"

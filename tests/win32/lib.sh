@@ -133,7 +133,7 @@ mark_in_log() {  # mark_in_log LOG N
 
 # The processes of the running case (those carrying its mark) whose command
 # line matches the extended regular expression; one line each.
-case_processes_matching() {  # case_processes_matching REGEX
+processes_of_case_matching() {  # processes_of_case_matching REGEX
   local pids pid
   pids=$(marked_processes TUNZO_TEST_RUN "${TUNZO_TEST_RUN:-}")
   for pid in $pids; do
