@@ -187,9 +187,11 @@ wait "$finder" || status=$?
 expect_eq "point finder: Ctrl-C ends it normally" 0 "$status"
 expect_eq "point finder: one line per press, client and screen" \
   "click: client (0, 0), screen (434, 165);click: client (66, 35), screen (500, 200);click: client (-434, 858), screen (0, 1023)" \
-  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^click' | paste -sd';')"
-expect_eq "point finder: the live line follows the pointer" "pointer: client (166, 135), screen (600, 300)" \
-  "$(tr '\r' '\n' <"$WORK/where.txt" | sed 's/\x1b\[K//g' | grep '^pointer' | tail -n1)"
+  "$(grep '^click' "$WORK/where.txt" | paste -sd';')"
+expect_eq "point finder: a line for each move follows the pointer" "pointer: client (166, 135), screen (600, 300)" \
+  "$(grep '^pointer' "$WORK/where.txt" | tail -n1)"
+# Redirected, its output is plain lines: no line written over another.
+expect_eq "point finder: no CR and no ESC in its redirected output" 0 "$(tr -cd '\r\033' <"$WORK/where.txt" | wc -c)"
 sleep 0.2
 expect_eq "point finder: the clicks still reached the window under the pointer" "434 165;500 200;0 1023" \
   "$(awk '/^down/ {print $2, $3}' "$WORK/where-clicks.log" | paste -sd';')"

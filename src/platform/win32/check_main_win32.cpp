@@ -17,6 +17,11 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
  public:
   CheckPlatformWin32() : probe_(::GetModuleHandleA(nullptr)) {}
   tunzo::CheckProbe& Probe() override { return probe_; }
+  // A console answers GetConsoleMode; a file or a pipe does not.
+  bool OutputIsTerminal() const override {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
+  }
   std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
     return tunzo::win32::WatchPointerWin32(clicks, why_not);
   }
