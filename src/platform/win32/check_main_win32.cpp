@@ -9,6 +9,7 @@
 #include "check/check_command.h"
 #include "core/command_line.h"
 #include "platform/win32/check_probe_win32.h"
+#include "platform/win32/error_mode_win32.h"
 #include "platform/win32/pointer_watch_win32.h"
 
 namespace {
@@ -33,6 +34,8 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
 }  // namespace
 
 int main() {
+  // Before the script, its folder or a launch folder is looked at.
+  tunzo::win32::FailCriticalErrorsWithoutBoxes();
   std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
   if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
   CheckPlatformWin32 platform;
