@@ -135,28 +135,52 @@ lint_package() {  # lint_package DEB
 }
 
 # Debian's hardening in the programs and the module: PIE, the stack
-# protector, the checked C library calls, RELRO and BIND_NOW. Control-flow
-# marking is not asked for: Debian's build flags do not set it, and the
-# static C++ runtime linked into tunzo is built without it. A checked call
-# shows in a binary only where a buffer's size is known to the compiler but
-# the length is not: tunzo-check has such calls; tunzo and the module have
-# none (their buffers are sized where they are declared or live in C++
-# containers, and tunzo writes with write(2)), so for them hardening-check's
-# verdict on the checks says nothing, and that their code was compiled with
-# the checks is read from the build instead. The package's lintian override
-# for tunzo says the same.
+# protector, the checked C library calls, RELRO and BIND_NOW, control-flow
+# and stack-clash protection. A checked call shows in a binary only where a
+# buffer's size is known to the compiler but the length is not: tunzo-check
+# has such calls; tunzo and the module have none (their buffers are sized
+# where they are declared or live in C++ containers, and tunzo writes with
+# write(2)), so for them hardening-check's verdict on the checks says
+# nothing, and that their code was compiled with the checks is read from the
+# build instead. The package's lintian override for tunzo says the same.
+# The control-flow mark (IBT, SHSTK) reaches a program only when every
+# object linked into it carries it, the C library's start files included;
+# where those lack it (Debian 12's do), the linker rightly leaves it off
+# every program built here, so hardening-check is asked for it only where
+# the start files carry it, and otherwise every object of the release is.
 check_hardening() {  # check_hardening PROGRAM CHECKER MODULE
-  if hardening-check --nocfprotection "$2" >"$work/hardening.log" 2>&1 &&
-    hardening-check --nocfprotection --nofortify "$1" "$3" >>"$work/hardening.log" 2>&1; then
+  local cf_option=() start_file unmarked_start_files=""
+  for start_file in Scrt1.o crti.o crtn.o; do
+    readelf -n "$(gcc -print-file-name="$start_file")" 2>/dev/null | grep -q 'x86 feature: IBT, SHSTK' ||
+      unmarked_start_files+=" $start_file"
+  done
+  if [ -n "$unmarked_start_files" ]; then
+    cf_option=(--nocfprotection)
+    echo "note: the C library's start files ($unmarked_start_files ) carry no IBT/SHSTK mark here, so no program" \
+      "linked here can carry it; hardening-check is not asked for control-flow protection, each object is instead"
+  fi
+  if hardening-check "${cf_option[@]}" "$2" >"$work/hardening.log" 2>&1 &&
+    hardening-check "${cf_option[@]}" --nofortify "$1" "$3" >>"$work/hardening.log" 2>&1; then
     pass "hardening-check passes for tunzo, tunzo-check and the toolkit module"
   else
     fail "hardening-check passes for tunzo, tunzo-check and the toolkit module"
     cat "$work/hardening.log" >&2
   fi
-  expect_eq "every object of the Linux release is compiled with _FORTIFY_SOURCE=2" "" \
-    "$(awk '/^build [^ ]*\.o:/ {object = $2; next}
-      object && /^  FLAGS = / {if ($0 !~ / -D_FORTIFY_SOURCE=2( |$)/) print object; object = ""}' "$linux_build/build.ninja")"
+  local flag
+  for flag in -D_FORTIFY_SOURCE=2 -fcf-protection -fstack-clash-protection; do
+    expect_eq "every object of the Linux release is compiled with $flag" "" \
+      "$(awk -v flag="$flag" '/^build [^ ]*\.o:/ {object = $2; next}
+        object && /^  FLAGS = / {if (index($0 " ", " " flag " ") == 0) print object; object = ""}' "$linux_build/build.ninja")"
+  done
   check "the Linux release's build has objects to read the flags of" grep -q -E '^build src/platform/x11/CMakeFiles/tunzo\.dir/[^ ]*\.o:' "$linux_build/build.ninja"
+  # What the compiler made of -fcf-protection: the mark in each object.
+  local object unmarked="" objects=0
+  while IFS= read -r -d '' object; do
+    objects=$((objects + 1))
+    readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK' || unmarked+=" ${object#"$linux_build/"}"
+  done < <(find "$linux_build/src" -name '*.o' -print0)
+  expect_eq "every object of the Linux release's programs and module carries the IBT and SHSTK mark" "" "$unmarked"
+  check "the Linux release's build has objects to read the marks of" test "$objects" -gt 0
 }
 
 # The modes of a .deb's members, "MODE PATH" a line.

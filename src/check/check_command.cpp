@@ -37,15 +37,27 @@ int RunWhere(CheckPlatform& platform, std::string_view program, const CheckOptio
                                                              PrintableText(origin.how) + "; Ctrl-C ends\n")) {
     return *failed;
   }
+  // On a terminal one line shows where the pointer is, written over itself
+  // (CR, then erase to the line's end), and each press a line of its own
+  // above it. A file or a pipe gets plain lines, one an event, with no
+  // terminal control in them.
+  const bool live = platform.OutputIsTerminal();
   while (const std::optional<PointerEvent> event = watch->Next()) {
     std::string text;
-    if (event->kind == PointerEvent::Kind::kLeftPress) {
-      text.append("\r\x1b[K").append(WhereClickLine(event->screen, origin.client_origin)).append("\n");
+    if (!live) {
+      text = event->kind == PointerEvent::Kind::kLeftPress ? WhereClickLine(event->screen, origin.client_origin)
+                                                           : WhereLiveLine(event->screen, origin.client_origin);
+      text += '\n';
+    } else {
+      if (event->kind == PointerEvent::Kind::kLeftPress) {
+        text.append("\r\x1b[K").append(WhereClickLine(event->screen, origin.client_origin)).append("\n");
+      }
+      text.append("\r").append(WhereLiveLine(event->screen, origin.client_origin)).append("\x1b[K");
     }
-    text.append("\r").append(WhereLiveLine(event->screen, origin.client_origin)).append("\x1b[K");
     if (const auto failed = WriteOrFail(platform, program, text)) return *failed;
   }
-  return WriteOrFail(platform, program, "\n").value_or(0);
+  // The live line is ended, so that the shell's prompt starts a line.
+  return live ? WriteOrFail(platform, program, "\n").value_or(0) : 0;
 }
 
 int RunCheck(CheckPlatform& platform, std::string_view program, const CheckOptions& options) {

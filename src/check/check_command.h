@@ -39,6 +39,10 @@ class CheckPlatform {
   virtual std::optional<std::string> Write(std::string_view text);
   // Standard error, written at once; a failure there has nowhere to go.
   virtual void WriteError(std::string_view text);
+  // Whether standard output is a terminal (a console), where the point
+  // finder's live line may write over itself. Elsewhere (a file, a pipe)
+  // it writes plain lines.
+  virtual bool OutputIsTerminal() const { return false; }
 };
 
 // The exit code when the output could not be written: what was printed is
@@ -50,7 +54,8 @@ inline constexpr int kExitOutputFailed = 3;
 // 3 (kExitOutputFailed) the output could not be written.
 int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments);
 
-// The point finder's texts: the live line (written over itself) and a press.
+// The point finder's texts: the live line (written over itself on a
+// terminal, one line a move elsewhere) and a press.
 std::string WhereLiveLine(ScreenPoint screen, ScreenPoint client_origin);
 std::string WhereClickLine(ScreenPoint screen, ScreenPoint client_origin);
 

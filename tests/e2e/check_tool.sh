@@ -201,6 +201,8 @@ expect_eq "point finder: one line per press, client and screen" \
   "$(finder_lines | grep '^click' | paste -sd';')"
 expect_eq "point finder: the live line follows the pointer" "pointer: client (166, 135), screen (600, 300)" \
   "$(finder_lines | grep '^pointer' | tail -n1)"
+# Redirected, its output is plain lines: no line written over another.
+expect_eq "point finder: no CR and no ESC in its redirected output" 0 "$(tr -cd '\r\033' <"$WORK/where.txt" | wc -c)"
 wait_lines "$WORK/where-clicks.log" '^up' 3 || true
 expect_eq "point finder: the clicks still reached the window under the pointer" "434 165;500 200;0 1023" \
   "$(awk '/^down/ {print $2, $3}' "$WORK/where-clicks.log" | paste -sd';')"

@@ -462,6 +462,55 @@ TEST(CheckCommand, AnOutputThatCannotBeWrittenIsNoVerdict) {
   }
 }
 
+// Two moves and a press, then the end (Ctrl-C).
+class ScriptedWatch : public PointerWatch {
+ public:
+  std::optional<PointerEvent> Next() override {
+    static constexpr PointerEvent kEvents[] = {{PointerEvent::Kind::kMoved, {10, 20}},
+                                               {PointerEvent::Kind::kLeftPress, {10, 20}},
+                                               {PointerEvent::Kind::kMoved, {11, 22}}};
+    if (next_ == std::size(kEvents)) return std::nullopt;
+    return kEvents[next_++];
+  }
+
+ private:
+  std::size_t next_ = 0;
+};
+
+// A platform whose output is a terminal or not, kept as written.
+class WatchingPlatform : public CheckPlatform {
+ public:
+  explicit WatchingPlatform(bool terminal) : terminal_(terminal) {}
+  FakeProbe probe;
+  std::string output;
+  CheckProbe& Probe() override { return probe; }
+  std::unique_ptr<PointerWatch> WatchPointer(bool, std::string&) override { return std::make_unique<ScriptedWatch>(); }
+  std::optional<std::string> Write(std::string_view text) override {
+    output += text;
+    return std::nullopt;
+  }
+  bool OutputIsTerminal() const override { return terminal_; }
+
+ private:
+  bool terminal_;
+};
+
+TEST(CheckCommand, PointFinderWritesItsLiveLineOnATerminalOnly) {
+  WatchingPlatform file(false), terminal(true);
+  for (WatchingPlatform* platform : {&file, &terminal}) {
+    EXPECT_EQ(CheckMain(*platform, "tunzo-check", {"--where", "--clicks"}), 0);
+    const std::size_t first_line_end = platform->output.find('\n');
+    ASSERT_NE(first_line_end, std::string::npos);
+    platform->output.erase(0, first_line_end + 1);  // the client area's line
+  }
+  const ScreenPoint origin = file.probe.UnattendedOrigin().client_origin;
+  const std::string moved = WhereLiveLine({10, 20}, origin), pressed = WhereClickLine({10, 20}, origin),
+                    moved_again = WhereLiveLine({11, 22}, origin);
+  EXPECT_EQ(file.output, moved + "\n" + pressed + "\n" + moved_again + "\n");
+  EXPECT_EQ(terminal.output, "\r" + moved + "\x1b[K" + "\r\x1b[K" + pressed + "\n" + "\r" + moved + "\x1b[K" + "\r" +
+                                 moved_again + "\x1b[K\n");
+}
+
 TEST(CheckScript, TheLookPastLine17ReadsNoFurtherThanItNeeds) {
   const std::string lines17 = "0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n";
   const struct {

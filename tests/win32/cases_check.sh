@@ -143,3 +143,31 @@ case_checker_names_devices_without_opening_them() {
     "verdict: the run would stop before line 1: EInOutError: File access denied." "a device as the script"
 }
 
+# The point finder, redirected to a file: plain lines, one for each move
+# (CR LF ends them; no CR alone, no ESC), and Ctrl-C ends it with exit code
+# 0, round after round. (Wine hands its mouse hook only the input of its own
+# windows, so the moves are made through Wine.)
+case_point_finder_writes_plain_lines_when_redirected() {
+  local round finder status
+  for round in 1 2 3 4 5; do
+    rm -f where.txt
+    "$WINE" "${TUNZO%/*}/TunzoCheck.exe" --where --clicks >where.txt 2>where-errors.txt &
+    finder=$!
+    for _ in $(seq 200); do grep -q 'Ctrl-C ends' where.txt 2>/dev/null && break; sleep 0.05; done
+    grep -q 'Ctrl-C ends' where.txt || fail "round $round: the point finder did not start: $(cat where-errors.txt)"
+    place_pointer 500 200
+    for _ in $(seq 200); do grep -q 'screen (500, 200)' where.txt && break; sleep 0.05; done
+    place_pointer 600 300
+    for _ in $(seq 200); do grep -q 'screen (600, 300)' where.txt && break; sleep 0.05; done
+    kill -INT "$finder"
+    status=0
+    wait "$finder" || status=$?
+    expect_eq "$status" 0 "round $round: exit code after Ctrl-C ($(tr -d '\r' <where-errors.txt | paste -sd' '))"
+    grep -qx $'pointer: client (63, 13), screen (500, 200)\r' where.txt || fail "round $round: $(od -c where.txt | head)"
+    grep -qx $'pointer: client (163, 113), screen (600, 300)\r' where.txt || fail "round $round: no line for the second move"
+    expect_eq "$(tr -cd '\033' <where.txt | wc -c)" 0 "round $round: ESC bytes"
+    expect_eq "$(grep -c $'\r.' where.txt)" 0 "round $round: lines with a CR inside"
+    expect_eq "$(cat where-errors.txt)" "" "round $round: standard error"
+    echo "ok: round $round"
+  done
+}

@@ -317,6 +317,25 @@ case_interactive_window_has_the_designed_frame() {
   expect_eq "$?" 0 "exit code after closing"
 }
 
+# Both programs tell the system, before they touch a file, to fail a call
+# that meets a critical error (a drive with no disk) instead of asking in a
+# box of its own, which would stop an unattended run until someone
+# answers: Wine's call trace shows the mode set before the script is opened.
+# A launch folder on a drive that does not exist is passed over, exit code 0.
+case_unattended_run_asks_for_no_critical_error_boxes() {
+  write_script 0 "" "Q:\\jobs\\app.exe" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
+  local program calls
+  for program in "$TUNZO /O" "${TUNZO%/*}/TunzoCheck.exe"; do
+    # shellcheck disable=SC2086 # the program and its argument
+    WINEDEBUG=+relay TUNZO_NO_BOX=1 wine_run $program >output.txt 2>trace.txt
+    expect_eq "$?" 0 "${program##*/}: exit code"
+    calls=$(grep -aoE 'Call KERNEL32\.(SetErrorMode\([0-9a-f]+\)|CreateFileA\([0-9a-f]+ "[^"]*TUNZO2\.CFG")' trace.txt |
+      sed -E 's/^Call KERNEL32\.//; s/^(CreateFileA)\([0-9a-f]+ "[^"]*"/\1/' | head -n 2 | paste -sd' ')
+    expect_eq "$calls" "SetErrorMode(00008001) CreateFileA" "${program##*/}: the first calls of the two"
+  done
+  expect_eq "$(tr -d '\r' <output.txt | grep -c 'cannot enter "Q:\\\\jobs\\\\"')" 1 "the checker: the missing drive's folder"
+}
+
 # A launch that cannot start is passed over with the exit code unchanged,
 # and said in one line on standard error (a redirection here), WinExec's
 # result named in words.

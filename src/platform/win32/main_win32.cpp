@@ -10,10 +10,13 @@
 #include "app/unattended_report.h"
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/error_mode_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "platform/win32/window_station_win32.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  // Before the script, its folder or a launch folder is looked at.
+  tunzo::win32::FailCriticalErrorsWithoutBoxes();
   // Whether anyone could see a box is found out once, here.
   tunzo::win32::ShellWin32 shell(instance, tunzo::win32::WindowStationVisible());
   try {

@@ -1,5 +1,6 @@
 #include "platform/win32/pointer_watch_win32.h"
 
+#include <atomic>
 #include <deque>
 
 #include "platform/win32/windows_api.h"
@@ -9,11 +10,16 @@ namespace {
 
 constexpr UINT kLookEveryMs = 50;
 
-DWORD g_watching_thread = 0;
+// Written by the watching thread, read by the console's control thread.
+std::atomic<DWORD> g_watching_thread{0};
 
 BOOL WINAPI OnConsoleControl(DWORD) {
   // Runs on a thread of its own: the watching thread's loop is told to end.
-  ::PostThreadMessageA(g_watching_thread, WM_QUIT, 0, 0);
+  // Once the watch has ended there is no loop to tell, and the control
+  // event ends the process as it would without the watch.
+  const DWORD thread = g_watching_thread.load();
+  if (thread == 0) return FALSE;
+  ::PostThreadMessageA(thread, WM_QUIT, 0, 0);
   return TRUE;
 }
 
@@ -24,6 +30,8 @@ class PointerWatchWin32 : public PointerWatch {
     timer_ = ::SetTimer(nullptr, 0, kLookEveryMs, nullptr);
   }
   ~PointerWatchWin32() override {
+    ::SetConsoleCtrlHandler(&OnConsoleControl, FALSE);
+    g_watching_thread.store(0);
     if (timer_ != 0) ::KillTimer(nullptr, timer_);
     ::UnhookWindowsHookEx(hook_);
     active_ = nullptr;
@@ -88,7 +96,7 @@ std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_no
     why_not = "cannot watch the mouse (error " + std::to_string(::GetLastError()) + ")";
     return nullptr;
   }
-  g_watching_thread = ::GetCurrentThreadId();
+  g_watching_thread.store(::GetCurrentThreadId());
   ::SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
   return std::make_unique<PointerWatchWin32>(clicks, hook);
 }

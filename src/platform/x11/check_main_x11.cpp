@@ -1,5 +1,7 @@
 // tunzo-check on Linux/X11: the checker's command over the X11 probe. It
 // shows no window and links no toolkit.
+#include <unistd.h>
+
 #include <csignal>
 #include <string>
 #include <vector>
@@ -24,6 +26,7 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
   CheckPlatformX11() : display_(tunzo::OpenDisplayConnection()), probe_(display_.get()) {}
 
   tunzo::CheckProbe& Probe() override { return probe_; }
+  bool OutputIsTerminal() const override { return isatty(STDOUT_FILENO) == 1; }
 
   std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
     if (!display_) {
