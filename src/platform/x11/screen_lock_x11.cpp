@@ -1,7 +1,5 @@
 #include "platform/x11/screen_lock_x11.h"
 
-#include <X11/Xutil.h>
-
 namespace tunzo {
 namespace {
 
