@@ -4,7 +4,8 @@
 # with exit code 1 before its first step: nothing launched, the pointer not
 # moved, the whole report printed and no box. Locked during its long wait,
 # the first click is made, the run stops at the second (line 8), and the
-# program it launched keeps running. Unlocked, the same script runs through.
+# program it launched keeps running. The checker's verdict says the same
+# before the run. Unlocked, the same script runs through.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
@@ -102,6 +103,9 @@ locked_cases() {  # locked_cases LOCKER
   expect_report "$locker before" "before line 1"
   expect_eq "$locker before: nothing launched" "" "$(ls "$RUN/tools/clicks.log" 2>/dev/null)"
   expect_eq "$locker before: the pointer did not move" "1000 900" "$(pointer_location)"
+  expect_eq "$locker before: the checker's verdict" \
+    "verdict: the desktop is locked now: a run would stop before line 1: EDesktopUnreachable: The desktop is locked: clicks cannot reach any program." \
+    "$( (cd "$RUN" && timeout 60 "$TUNZO_CHECK") | grep '^verdict:' || true)"
   stop_locker
 
   # Locked during the wait after the first click.
