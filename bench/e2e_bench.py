@@ -27,6 +27,11 @@ the same run on the same Xvfb.
   memory   peak resident memory of the unattended run, and of a run whose
            first line is 200 MB long (peer: wc -l streaming the same file),
            by /usr/bin/time
+  barrier  the question a run asks before each click (can a click reach a
+           program?): microseconds per check on a bare desktop (the window
+           stack read) and under a full-screen override-redirect window (the
+           stack read and the test grab), by bench/e2e/barrier_check; no
+           system bus, so no login manager is asked
   check    the script checker, tunzo-check (plan as text and as JSON): time
            and peak memory on the floor's typical script beside an
            unattended run of it, and on two monstrous scripts beside the run
@@ -365,6 +370,15 @@ class Bench:
                 f"{gap['bare sleep']:+.3f} and {gap['bare sleep, least slack']:+.3f} ms){before}", figures["load"])
         self.save("waits", data)
 
+    # --- barrier -------------------------------------------------------------
+    def barrier(self, runs):
+        out = subprocess.run([str(self.build / "bench/e2e/barrier_check"), str(runs)], check=True,
+                             capture_output=True, text=True, env={**os.environ, "DBUS_SYSTEM_BUS_ADDRESS": ""}).stdout
+        figures = {name: float(value) for name, value in (line.split() for line in out.splitlines())}
+        self.save("barrier", {"checks": runs, "median_us": figures})
+        row(f"Check before a click, bare desktop (median of {runs})", f"{figures['bare']:.1f} us",
+            f"under a full-screen override-redirect window, with the test grab: {figures['covered']:.1f} us")
+
     # --- startup -------------------------------------------------------------
     def startup(self, runs):
         self.write_script(script_text(0))
@@ -496,14 +510,14 @@ def row(figure, ours, peer, load=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory", "check"]
+    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory", "check", "barrier"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
     default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20,
-                    "check": 100}
+                    "check": 100, "barrier": 2000}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")

@@ -9,6 +9,7 @@
 #   bench/run.sh startup    start to first pointer move
 #   bench/run.sh memory     peak resident memory, also with a 200 MB line
 #   bench/run.sh check      the script checker: time and memory, typical and monstrous scripts
+#   bench/run.sh barrier    the check before each click: microseconds per check
 #   bench/run.sh            all of the above
 #
 # Builds the linux preset into build/bench first (optimised, as released).
@@ -23,7 +24,7 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory check)
+[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory check barrier)
 before=()
 if [ -n "${TUNZO_BEFORE:-}" ]; then
   rm -rf build/bench-before

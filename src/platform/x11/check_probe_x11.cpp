@@ -77,4 +77,8 @@ std::optional<ScreenSize> CheckProbeX11::Screen() const {
   return ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
 
+std::optional<ClickBarrier> CheckProbeX11::FindClickBarrier(std::optional<ScreenPoint> click_point) {
+  return barriers_.Find(click_point);
+}
+
 }  // namespace tunzo

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "check/check_probe.h"
+#include "platform/x11/click_barrier_x11.h"
 
 namespace tunzo {
 
@@ -13,7 +14,7 @@ class CheckProbeX11 : public CheckProbe {
  public:
   // display may be null: the origin is then the designed corner, assumed,
   // and the screen's size is unknown.
-  explicit CheckProbeX11(Display* display) : display_(display) {}
+  explicit CheckProbeX11(Display* display) : display_(display), barriers_(display) {}
 
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override;
   bool IsFolder(const std::string& path) const override;
@@ -28,9 +29,13 @@ class CheckProbeX11 : public CheckProbe {
   // up to half a second for one that announces the request but never answers.
   OriginReport UnattendedOrigin() override;
   std::optional<ScreenSize> Screen() const override;
+  // The run's own question (see ClickBarrierFinderX11); without a display,
+  // only the login manager's lock.
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
 
  private:
   Display* display_;
+  ClickBarrierFinderX11 barriers_;
   std::optional<OriginReport> origin_;  // asked once
 };
 

@@ -117,7 +117,9 @@ bool DesktopX11::LeftButtonUp() {
   return true;
 }
 
-std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
+std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoint> click_point) {
+  return barriers_.Find(click_point);
+}
 
 std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include "platform.h"
+#include "platform/x11/click_barrier_x11.h"
 
 namespace tunzo {
 
@@ -15,7 +16,7 @@ bool HasXTest(Display* display);
 
 class DesktopX11 : public Desktop {
  public:
-  explicit DesktopX11(Display* display) : display_(display) {}
+  explicit DesktopX11(Display* display) : display_(display), barriers_(display) {}
 
   // Screen pixels of the default screen. X coordinates are 16-bit on the
   // wire, so the point is first brought onto the screen: far to the right
@@ -30,6 +31,8 @@ class DesktopX11 : public Desktop {
   // waits for the server).
   bool LeftButtonUp() override;
   void ShowCursor(bool show) override;
+  // A screen locker holding the display, or the login manager's lock of the
+  // user's graphical session (see ClickBarrierFinderX11).
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
 
@@ -56,6 +59,7 @@ class DesktopX11 : public Desktop {
 
   Display* display_;
   bool clicks_unconfirmed_ = false;
+  ClickBarrierFinderX11 barriers_;
 };
 
 }  // namespace tunzo

@@ -1,9 +1,11 @@
 #include "platform/x11/shell_x11.h"
 
 #include <dlfcn.h>
+#include <syslog.h>
 
 #include <cstdlib>
 
+#include "core/printable_text.h"
 #include "core/reports.h"
 #include "platform/x11/form_window_x11.h"
 #include "platform/x11/program_path_posix.h"
@@ -38,6 +40,22 @@ void ShellX11::RunEventLoop(FormWindow& window, const std::string& title, const 
 
 void ShellX11::ShowUnattendedErrorBox(const std::string& text) {
   StartToolkit().ShowErrorBox("Application Error", text, nullptr);
+}
+
+void ShellX11::LogUnattendedReport(const std::string& text) {
+  // The box's lines, escaped as the printed copy escapes them, joined by a
+  // blank: a log's entry is one line.
+  std::string entry;
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const std::size_t end = rest.find("\r\n");
+    if (!entry.empty()) entry += ' ';
+    entry += PrintableText(rest.substr(0, end));
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+  }
+  openlog("tunzo", LOG_PID, LOG_USER);
+  syslog(LOG_ERR, "%s", entry.c_str());
+  closelog();
 }
 
 void ShellX11::WriteStandardError(std::string_view text) { tunzo::WriteStandardError(text); }

@@ -21,9 +21,10 @@ class ShellX11 : public Shell {
   void ShowUnattendedErrorBox(const std::string& text) override;
   // Whoever can reach the X display can see a box on it.
   bool DesktopVisible() const override { return true; }
-  // Linux keeps no log of its own for a program's reports: a scheduler's
-  // log (the journal, cron's mail) takes them from standard error.
-  void LogUnattendedReport(const std::string&) override {}
+  // A report nobody sees in a box goes to the system log (syslog, which the
+  // journal keeps) as one entry of the box's lines; a scheduler's log (the
+  // journal, cron's mail) has the printed copy from standard error as well.
+  void LogUnattendedReport(const std::string& text) override;
   void WriteStandardError(std::string_view text) override;
   std::string_view PrintedLineEnd() const override { return "\n"; }
   std::optional<std::string> EnvironmentVariable(const char* name) const override;
