@@ -11,7 +11,10 @@
 //   message of the error;
 // - the checker's verdict is the run's: the same error kind and message or
 //   none, the same clicks at the same screen points, the same waits, and
-//   the same "could not start" lines, word for word.
+//   the same "could not start" lines, word for word;
+// - a desktop that no click can reach from some moment of the run on (the
+//   world's barrier, chosen by the file's length) stops both at the same
+//   question, with the same error and the same line.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -45,6 +48,21 @@ const std::string kHome = "/home/u";
 struct World {
   std::set<std::string> folders{"/opt/", "/opt/\x1B]0;x\x07/", "/home/u/sub/"};
   std::set<std::string> programs{"/opt/app", "/home/u/tool", "/opt/\x7F\xC2\x9B"};
+  // From which barrier question on (0: the one before the first step, then
+  // one before each click) no click reaches a program, and why; none: never.
+  std::optional<std::size_t> barrier_from;
+  ClickBarrier barrier = ClickBarrier::kLocked;
+
+  explicit World(std::size_t script_size) {
+    // Five of seven lengths lock the desktop at one of the five questions.
+    if (script_size % 7 < 5) barrier_from = script_size % 7;
+    barrier = static_cast<ClickBarrier>(script_size / 7 % 5);
+  }
+  // The answer to a side's asked-th question (from 0).
+  std::optional<ClickBarrier> BarrierAt(std::size_t asked) const {
+    if (barrier_from && asked >= *barrier_from) return barrier;
+    return std::nullopt;
+  }
 
   std::optional<std::string> Enter(const std::string& cwd, const std::string& folder) const {
     std::string path = AgainstDirectory(cwd, folder);
@@ -104,10 +122,14 @@ class WorldProbe : public CheckProbe {
   }
   OriginReport UnattendedOrigin() override { return {kOrigin, "fuzz"}; }
   std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override {
+    return world_.BarrierAt(asked_++);
+  }
 
  private:
   const World& world_;
   const std::string& script_;
+  std::size_t asked_ = 0;
 };
 
 // The run's desktop in the same world: it records what the run does.
@@ -128,7 +150,9 @@ class WorldDesktop : public Desktop {
     return true;
   }
   void ShowCursor(bool) override {}
-  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override {
+    return world_.BarrierAt(asked_++);
+  }
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
   void SetCurrentDirectory(const std::string& folder) override {
@@ -149,6 +173,7 @@ class WorldDesktop : public Desktop {
   const std::string& script_;
   std::string directory_ = kHome;  // the run is started in the script's folder
   ScreenPoint pointer_;
+  std::size_t asked_ = 0;
 };
 
 class HiddenWindow : public FormWindow {
@@ -202,8 +227,17 @@ void CheckAgainstTheRun(const Plan& plan, const World& world, const std::string&
   HiddenWindow window;
   TForm1 form(desktop, window);
   std::optional<std::string> run_error;
+  ScriptPlace place;
   try {
-    form.RunScript();
+    form.RunScript(nullptr, &place);
+  } catch (const EDesktopUnreachable& error) {
+    run_error = std::string(ErrorKindName(error)) + ": " + error.what();
+    // The run names the click's first line, or none before the first step.
+    if (plan.error && plan.error->line != place.line) {
+      Fail("the desktop barrier: the check stops at line " + std::to_string(plan.error->line) + ", the run at " +
+           std::to_string(place.line));
+    }
+    if (!plan.error || plan.error->barrier != error.Barrier()) Fail("the check names another barrier");
   } catch (const std::exception& error) {
     run_error = std::string(ErrorKindName(error)) + ": " + error.what();
   }
@@ -237,7 +271,7 @@ void CheckAgainstTheRun(const Plan& plan, const World& world, const std::string&
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace tunzo::fuzz;
   const std::string script(reinterpret_cast<const char*>(data), size);
-  const World world;
+  const World world(size);
   WorldProbe probe(world, script);
   const tunzo::Plan plan = tunzo::CheckScript(probe, "TUNZO2.CFG");
   CheckPrintable(tunzo::PlanText(plan), "text plan");

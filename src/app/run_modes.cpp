@@ -35,6 +35,12 @@ int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& wind
   ScriptPlace place;
   try {
     form.RunScript(nullptr, &place);
+  } catch (const EDesktopUnreachable& error) {
+    // Nobody could see a box there, nor close it.
+    SetStage("while the run's error was reported");
+    ReportUnreachableDesktop(shell, ReportFor(shell, error),
+                             UnreachableDesktopContext(place, desktop.LaunchFolderRules(), error.Message()));
+    return 1;
   } catch (const std::exception& error) {
     SetStage("while the run's error box was shown");
     ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error));

@@ -70,4 +70,20 @@ void ReportUnattendedError(Shell& shell, const std::string& box_text, std::strin
   }
 }
 
+std::string UnreachableDesktopContext(const ScriptPlace& place, FolderRules rules, std::string_view message) {
+  std::string context = "tunzo: " + PrintableText(ScriptPath(place.folder, rules));
+  if (place.line > 0) {
+    context.append(" line ").append(std::to_string(place.line));
+    if (const std::string role = StepRole(place.line); !role.empty()) context.append(" (").append(role).append(")");
+  } else {
+    context.append(" before line 1");
+  }
+  return context.append(": ").append(PrintableText(message));
+}
+
+void ReportUnreachableDesktop(Shell& shell, const std::string& box_text, std::string_view context) {
+  shell.WriteStandardError(PrintedReport(box_text, context, shell.PrintedLineEnd()));
+  shell.LogUnattendedReport(box_text);
+}
+
 }  // namespace tunzo

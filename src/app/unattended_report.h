@@ -42,4 +42,16 @@ std::string PrintedReport(std::string_view box_text, std::string_view context, s
 // goes to the system's log and this returns at once.
 void ReportUnattendedError(Shell& shell, const std::string& box_text, std::string_view context);
 
+// The line the printed copy adds after the report of an error that kept
+// every click from the programs, saying where the run stopped and why:
+//   tunzo: /srv/job/TUNZO2.CFG line 8 (the second click): The desktop is locked: ...
+//   tunzo: /srv/job/TUNZO2.CFG before line 1: The desktop is locked: ...
+std::string UnreachableDesktopContext(const ScriptPlace& place, FolderRules rules, std::string_view message);
+
+// Reports an unattended run's error that kept every click from the
+// programs. Nobody can see a box on such a desktop, so none is shown: the
+// printed copy goes to standard error, the report to the system's log, and
+// this returns at once.
+void ReportUnreachableDesktop(Shell& shell, const std::string& box_text, std::string_view context);
+
 }  // namespace tunzo

@@ -3,6 +3,7 @@
 
 #include "automation/process_actions.h"
 #include "automation/script_steps.h"
+#include "core/errors.h"
 #include "core/integer_text.h"
 #include "core/run_stage.h"
 #include "core/script_reader.h"
@@ -54,6 +55,13 @@ void TForm1::RunScript(LineTap* tap, ScriptPlace* place) {
   ScriptLineReader script(desktop_.OpenScriptFile(std::string(kScriptFileName)));
   script.SetTap(tap);
   here.opened = true;
+
+  // Asked once the file is open and before the first step: a run that no
+  // click could reach launches nothing and waits for nothing.
+  SetStage("before line 1 of " + std::string(kScriptFileName));
+  if (const std::optional<ClickBarrier> barrier = desktop_.FindClickBarrier(std::nullopt)) {
+    RaiseDesktopUnreachable(*barrier);
+  }
 
   // Each step reads its lines only when it comes, and is carried out before
   // the next line is read.

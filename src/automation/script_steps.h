@@ -52,6 +52,11 @@ constexpr int ScriptLineCount() {
 // "Y of the fourth click". Empty for lines the run never reads.
 std::string LineRole(int line);
 
+// The step that reads a line, as a report names the step: "the second
+// click", "the first delay", "the window title", "the first program". Empty
+// for lines the run never reads.
+std::string StepRole(int line);
+
 // Where a run has got to, kept up to date as it goes so that the printed
 // copy of its error report can say where the error arose.
 struct ScriptPlace {

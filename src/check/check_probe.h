@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/click_barrier.h"
 #include "core/geometry.h"
 #include "core/launch_folder.h"
 #include "core/script_reader.h"
@@ -69,6 +70,13 @@ class CheckProbe {
   virtual OriginReport UnattendedOrigin() = 0;
   // The screen's size, when known; the run keeps the pointer on it.
   virtual std::optional<ScreenSize> Screen() const = 0;
+  // What would keep a click at click_point (nothing: before the first step)
+  // from every program now, asked exactly as a run asks its desktop, and as
+  // harmlessly. A platform that cannot tell finds nothing.
+  virtual std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) {
+    static_cast<void>(click_point);
+    return std::nullopt;
+  }
 };
 
 }  // namespace tunzo

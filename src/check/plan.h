@@ -62,7 +62,9 @@ struct PlanWarning {
 struct PlanError {
   std::string kind;
   std::string message;
-  int line = 0;  // 0: the file could not be opened, before any line
+  int line = 0;  // 0: before any line (the file could not be opened, or no click could reach a program)
+  // What kept the clicks from every program, when that stopped the run.
+  std::optional<ClickBarrier> barrier;
 };
 
 struct Plan {

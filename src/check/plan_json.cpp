@@ -197,7 +197,13 @@ std::string PlanJson(const Plan& plan) {
   }
   json.Close("],").Key("summary").Raw("{").Field("wait_ms", plan.total_wait_ms);
   json.Field("launches", plan.launches).Field("clicks", plan.clicks).Close("},");
-  json.Key("verdict").Raw("{").Flag("completes", !plan.error).Key("error");
+  json.Key("verdict").Raw("{").Flag("completes", !plan.error).Key("barrier");
+  if (plan.error && plan.error->barrier) {
+    json.Raw(JsonString(BarrierName(*plan.error->barrier))).Raw(",");
+  } else {
+    json.Raw("null,");
+  }
+  json.Key("error");
   if (plan.error) {
     json.Raw("{").Field("kind", plan.error->kind).Field("message", plan.error->message);
     json.Field("line", plan.error->line).Close("},");

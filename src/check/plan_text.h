@@ -12,6 +12,10 @@ namespace tunzo {
 
 std::string PlanText(const Plan& plan);
 
+// What keeps clicks from every program, as the JSON plan names it:
+// "locked", "hidden", "other desktop", "disconnected", "input refused".
+const char* BarrierName(ClickBarrier barrier);
+
 // "wait", "title", "launch", "click".
 const char* RoleName(Step role);
 

@@ -54,7 +54,10 @@ class PlanRecorder : public Desktop, public LineTap {
     return true;
   }
   void ShowCursor(bool) override {}
-  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  // The same question the run asks, at the same moments; the probe only looks.
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
+    return probe_.FindClickBarrier(click_point);
+  }
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   FolderRules LaunchFolderRules() const override { return probe_.LaunchFolderRules(); }
   void SetCurrentDirectory(const std::string& folder) override {
@@ -176,7 +179,12 @@ void RecordError(Plan& plan, PlanRecorder& recorder, const std::exception& error
   recorded.kind = ErrorKindName(error);
   recorded.message = error.what();
   if (!recorder.Opened()) return;  // line 0: before any step
-  if (dynamic_cast<const EConvertError*>(&error) != nullptr && !plan.steps.empty()) {
+  if (const auto* unreachable = dynamic_cast<const EDesktopUnreachable*>(&error)) {
+    // Found before the first step (line 0), or before a click: the click's first line.
+    recorded.barrier = unreachable->Barrier();
+    if (plan.steps.empty()) return;
+    recorded.line = plan.steps.back().first_line;
+  } else if (dynamic_cast<const EConvertError*>(&error) != nullptr && !plan.steps.empty()) {
     recorded.line = ConvertErrorLine(plan);
   } else {
     recorded.line = recorder.ReadingLine();  // a read failed in this line

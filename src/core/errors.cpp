@@ -8,6 +8,22 @@ EInOutError::EInOutError(int code, const void* raise_address)
 EInOutError::EInOutError(int code, const std::string& message, const void* raise_address)
     : Exception(message, raise_address), code_(code) {}
 
+EDesktopUnreachable::EDesktopUnreachable(ClickBarrier barrier, const void* raise_address)
+    : Exception(DesktopUnreachableMessage(barrier), raise_address), barrier_(barrier) {}
+
+std::string DesktopUnreachableMessage(ClickBarrier barrier) {
+  switch (barrier) {
+    case ClickBarrier::kLocked: return "The desktop is locked: clicks cannot reach any program.";
+    case ClickBarrier::kHidden: return "The desktop is not visible: clicks cannot reach any program.";
+    case ClickBarrier::kOtherDesktop:
+      return "Another desktop has the input (a locked workstation or a secure desktop): clicks cannot reach any "
+             "program.";
+    case ClickBarrier::kDisconnected: return "The session is disconnected: clicks cannot reach any program.";
+    case ClickBarrier::kInputRefused: return "The system refused the pointer input: the click was not made.";
+  }
+  return "Clicks cannot reach any program.";
+}
+
 std::string InOutErrorMessage(int code) {
   switch (code) {
     case 2: return "File not found";
@@ -32,6 +48,10 @@ std::string InOutErrorMessage(int code) {
 
 [[gnu::noinline]] void RaiseInOutError(int code, const std::string& message) {
   throw EInOutError(code, message, __builtin_return_address(0));
+}
+
+[[gnu::noinline]] void RaiseDesktopUnreachable(ClickBarrier barrier) {
+  throw EDesktopUnreachable(barrier, __builtin_return_address(0));
 }
 
 }  // namespace tunzo

@@ -1,4 +1,4 @@
-// The two error kinds the tool raises and the messages they carry.
+// The error kinds the tool raises and the messages they carry.
 //
 // Errors travel as C++ exceptions up to the top of the current run mode,
 // which alone reports them. Each error remembers the code address at which it
@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "core/click_barrier.h"
 
 namespace tunzo {
 
@@ -46,6 +48,23 @@ class EInOutError : public Exception {
   int code_;
 };
 
+// No click can reach any program: the desktop is locked, hidden or taken by
+// another desktop, the session is disconnected, or the system refused the
+// pointer input. Barrier is what was found; it chose the message.
+class EDesktopUnreachable : public Exception {
+ public:
+  EDesktopUnreachable(ClickBarrier barrier, const void* raise_address);
+  const char* KindName() const noexcept override { return "EDesktopUnreachable"; }
+  ClickBarrier Barrier() const noexcept { return barrier_; }
+
+ private:
+  ClickBarrier barrier_;
+};
+
+// The message for a barrier: "The desktop is locked: clicks cannot reach any
+// program.", ..., "The system refused the pointer input: the click was not made."
+std::string DesktopUnreachableMessage(ClickBarrier barrier);
+
 // The message for an I/O result code: "File not found" for 2, ..., and
 // "I/O error N" for codes without a message of their own.
 std::string InOutErrorMessage(int code);
@@ -56,5 +75,6 @@ std::string InOutErrorMessage(int code);
 [[noreturn]] void RaiseInOutError(int code);
 // The same with a message of its own, for codes that are not the system's.
 [[noreturn]] void RaiseInOutError(int code, const std::string& message);
+[[noreturn]] void RaiseDesktopUnreachable(ClickBarrier barrier);
 
 }  // namespace tunzo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "automation/script_steps.h"
@@ -20,15 +21,21 @@ class TForm1 {
   TForm1(Desktop& desktop, FormWindow& window) : desktop_(desktop), window_(window) {}
 
   // Performs the script file "TUNZO2.CFG" once. Raises EInOutError when the
-  // file cannot be opened or read and EConvertError for a number that is not
-  // integer text; the steps before the error stay done. A tap, when given,
+  // file cannot be opened or read, EConvertError for a number that is not
+  // integer text, and EDesktopUnreachable when no click can reach a program:
+  // found once the file is open (before any step) or before a click. The
+  // steps before the error stay done. A tap, when given,
   // watches every line as the run reads it; a place, when given, follows
   // the run to the line it is reading or converting, so that after an error
   // it tells where the error arose.
   void RunScript(LineTap* tap = nullptr, ScriptPlace* place = nullptr);
-  // Puts the pointer on client point (x, y) of this window.
+  // Puts the pointer on client point (x, y) of this window. Raises
+  // EDesktopUnreachable when the system refuses the move.
   void MoveCursor(std::int32_t x, std::int32_t y);
-  // Presses and releases the left button where the pointer is.
+  // Presses and releases the left button where the pointer is. Raises
+  // EDesktopUnreachable, with nothing pressed, when something keeps the
+  // click from every program, and when the system refuses the press or the
+  // release.
   void LeftClick();
 
   // Click handlers, named after their controls.
@@ -52,6 +59,8 @@ class TForm1 {
 
   Desktop& desktop_;
   FormWindow& window_;
+  // Where the last move put the pointer, as asked: the point a click goes to.
+  std::optional<ScreenPoint> pointer_set_;
 };
 
 }  // namespace tunzo

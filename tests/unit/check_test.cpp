@@ -80,6 +80,14 @@ class FakeProbe : public CheckProbe {
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
   std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  // The answer to each barrier question, in order (past the end: nothing).
+  std::vector<std::optional<ClickBarrier>> barriers;
+  std::vector<std::optional<ScreenPoint>> barrier_questions;
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
+    barrier_questions.push_back(click_point);
+    const std::size_t asked = barrier_questions.size() - 1;
+    return asked < barriers.size() ? barriers[asked] : std::nullopt;
+  }
 };
 
 std::string Lines(std::initializer_list<const char*> lines) {
@@ -220,6 +228,60 @@ TEST(CheckScript, Warnings) {
   FakeProbe probe;
   const Plan quiet = Check(probe, Lines({"600000", std::string("t\0x", 3).c_str(), ""}) + "0\r\n1\r\n2\r\n\x1A");
   EXPECT_TRUE(quiet.warnings.empty()) << PlanText(quiet);
+}
+
+// The checker asks the run's questions through its probe and says what it
+// found the way the run would stop on it.
+json::Value ParsedJson(const std::string& document) {
+  std::string error;
+  std::optional<json::Value> value = json::Reader(document).Document(error);
+  EXPECT_TRUE(value) << error;
+  return value.value_or(json::Value{});
+}
+
+TEST(CheckScript, ADesktopNoClickCanReach) {
+  const std::string script = Lines({"0", "", "", "0", "1", "2", "0", "3", "4", "0", "", "0", "5", "6", "0", "7", "8"});
+  {
+    FakeProbe probe;
+    probe.barriers = {ClickBarrier::kLocked};
+    const Plan plan = Check(probe, script);
+    ASSERT_TRUE(plan.error);
+    EXPECT_EQ(plan.error->line, 0);
+    EXPECT_EQ(plan.clicks, 0);
+    EXPECT_TRUE(plan.steps.empty());
+    const std::string text = PlanText(plan);
+    EXPECT_NE(text.find("\nverdict: the desktop is locked now: a run would stop before line 1: EDesktopUnreachable: "
+                        "The desktop is locked: clicks cannot reach any program.\n"),
+              std::string::npos)
+        << text;
+    const json::Value json = ParsedJson(PlanJson(plan));
+    EXPECT_EQ(json["verdict"]["barrier"].text, "locked");
+    EXPECT_EQ(json["verdict"]["error"]["kind"].text, "EDesktopUnreachable");
+    EXPECT_EQ(json["verdict"]["error"]["line"].Integer(), 0);
+    EXPECT_EQ(json["exit_code"].Integer(), 1);
+  }
+  {
+    FakeProbe probe;
+    probe.barriers = {std::nullopt, std::nullopt, ClickBarrier::kDisconnected};
+    const Plan plan = Check(probe, script);
+    ASSERT_TRUE(plan.error);
+    EXPECT_EQ(plan.error->line, 8);
+    EXPECT_EQ(plan.clicks, 1);
+    EXPECT_TRUE(plan.steps.back().failed);
+    EXPECT_EQ(plan.steps.back().first_line, 8);
+    ASSERT_EQ(probe.barrier_questions.size(), 3u);
+    EXPECT_EQ(probe.barrier_questions[0], std::nullopt);
+    EXPECT_EQ(probe.barrier_questions[2], (ScreenPoint{438, 191}));
+    EXPECT_NE(PlanText(plan).find("verdict: the session is disconnected now: a run would stop at line 8: "
+                                  "EDesktopUnreachable: The session is disconnected: clicks cannot reach any program.\n"),
+              std::string::npos);
+    EXPECT_EQ(ParsedJson(PlanJson(plan))["verdict"]["barrier"].text, "disconnected");
+  }
+  FakeProbe probe;
+  const Plan plan = Check(probe, script);
+  EXPECT_FALSE(plan.error);
+  EXPECT_EQ(probe.barrier_questions.size(), 5u);
+  EXPECT_TRUE(ParsedJson(PlanJson(plan))["verdict"]["barrier"].IsNull());
 }
 
 TEST(CheckScript, PathArgument) {

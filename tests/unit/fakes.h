@@ -63,19 +63,33 @@ class RecordingDesktop : public Desktop {
   // Command lines that cannot start, with the reason the system gives.
   std::map<std::string, std::string> refused_starts;
 
+  // The desktop's answer to each barrier question, in order (past the end:
+  // nothing), and the click points it was asked at (-1,-1: no point).
+  std::vector<std::optional<ClickBarrier>> barriers;
+  std::vector<std::string> barrier_questions;
+  // Inputs the system refuses: "move", "down" or "up" (the n-th of each, from 1; 0: every one).
+  std::map<std::string, int> refused_inputs;
+
   bool SetCursorPos(ScreenPoint p) override {
+    if (Refused("move")) return false;
     Log("move " + std::to_string(p.x) + "," + std::to_string(p.y));
     return true;
   }
   bool LeftButtonDown() override {
+    if (Refused("down")) return false;
     Log("down");
     return true;
   }
   bool LeftButtonUp() override {
+    if (Refused("up")) return false;
     Log("up");
     return true;
   }
-  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> point) override {
+    barrier_questions.push_back(point ? std::to_string(point->x) + "," + std::to_string(point->y) : "-1,-1");
+    const std::size_t asked = barrier_questions.size() - 1;
+    return asked < barriers.size() ? barriers[asked] : std::nullopt;
+  }
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
@@ -109,7 +123,13 @@ class RecordingDesktop : public Desktop {
 
  private:
   void Log(std::string entry) { log_.push_back(std::move(entry)); }
+  bool Refused(const std::string& input) {
+    const int count = ++input_counts_[input];
+    const auto refused = refused_inputs.find(input);
+    return refused != refused_inputs.end() && (refused->second == 0 || refused->second == count);
+  }
   CallLog& log_;
+  std::map<std::string, int> input_counts_;
 };
 
 // A main window whose client area stands at origin, with edit field texts.
