@@ -36,3 +36,31 @@ case_zero_wait_clicks_each_land_on_their_own_point() {
     expect_eq "$(cat "clicks-$run.log")" "$expected" "run $run: clicks recorded"
   done
 }
+
+# A correct script on a window station nobody can see (a task run whether or
+# not a user is logged on): the run refuses before its first step, nothing
+# started, no box; the report goes to the event log and standard error, and
+# the checker run there gives the same verdict in text and JSON.
+case_run_on_a_hidden_station_refuses_before_the_first_step() {
+  write_script 0 "" "cmd /c cd > launched.txt" 3000 10 20 0 30 40 0 "" 0 50 60 0 70 80
+  local hidden='__wineservice_winstation\Default' message status=0
+  message="The desktop is not visible: clicks cannot reach any program."
+  WINEDEBUG=-all,err+eventlog wine_run "$HELPERS/start_program.exe" default "\"$(windows_path "$TUNZO")\" /O" \
+    "$hidden" 2>stderr.txt || status=$?
+  expect_eq "$status" 1 "exit code (124: it waited)"
+  # The launch would have written its file during the run's 3-second wait.
+  [ ! -e launched.txt ] || fail "the first program was started"
+  expect_logged_and_printed "$message" "tunzo: $(windows_path "$PWD")\\TUNZO2.CFG before line 1: $message"
+
+  local checker
+  checker="\"$(windows_path "${TUNZO%/*}/TunzoCheck.exe")\""
+  status=0
+  wine_run "$HELPERS/start_program.exe" default "$checker" "$hidden" >check.txt 2>&1 || status=$?
+  expect_eq "$status" 1 "the checker's exit code: $(cat check.txt)"
+  grep -qxF "verdict: the desktop is not visible now: a run would stop before line 1: EDesktopUnreachable: $message" \
+    <(tr -d '\r' <check.txt) || fail "the checker's verdict: $(cat check.txt)"
+  status=0
+  wine_run "$HELPERS/start_program.exe" default "$checker --json" "$hidden" >check.json 2>&1 || status=$?
+  expect_eq "$status" 1 "the checker's exit code (JSON)"
+  expect_eq "$(jq -c '.verdict | [.completes, .barrier]' check.json)" '[false,"hidden"]' "the checker's JSON verdict"
+}
