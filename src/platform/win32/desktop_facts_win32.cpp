@@ -31,13 +31,18 @@ std::optional<bool> StationVisible() {
   return (flags.dwFlags & WSF_VISIBLE) != 0;
 }
 
-// A desktop's name, as "Default" or "Winlogon".
+// A desktop's name, as "Default" or "Winlogon". Each call is a round trip
+// to the system, made before every click: a buffer that holds the usual
+// names saves asking for the size first.
 std::optional<std::wstring> DesktopName(HDESK desktop) {
+  std::wstring name(64, L'\0');
   DWORD needed = 0;
-  ::GetUserObjectInformationW(desktop, UOI_NAME, nullptr, 0, &needed);
-  if (needed < sizeof(wchar_t)) return std::nullopt;
-  std::wstring name(needed / sizeof(wchar_t), L'\0');
-  if (!::GetUserObjectInformationW(desktop, UOI_NAME, name.data(), needed, &needed)) return std::nullopt;
+  const auto bytes = [&name] { return static_cast<DWORD>(name.size() * sizeof(wchar_t)); };
+  if (!::GetUserObjectInformationW(desktop, UOI_NAME, name.data(), bytes(), &needed)) {
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER || needed <= bytes()) return std::nullopt;
+    name.assign(needed / sizeof(wchar_t) + 1, L'\0');
+    if (!::GetUserObjectInformationW(desktop, UOI_NAME, name.data(), bytes(), &needed)) return std::nullopt;
+  }
   name.resize(std::wcslen(name.c_str()));
   return name;
 }
