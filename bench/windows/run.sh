@@ -3,24 +3,29 @@
 # sections, one unattended run with zero delays under Wine against a minimal
 # Win32 program that only creates a window and exits (the floor of Wine's
 # start-up), for the x86_64 build and, emulated, for the i686 release; and the
-# wait's accuracy.
+# wait's accuracy; and what one check of the desktop before a click costs.
 # Prints Markdown tables; bench/windows/README.md keeps the last figures.
 #
 # Usage: bench/windows/run.sh [RUNS=40] [EMULATED_RUNS=10]
-#        bench/windows/run.sh waits [ROUNDS=40]   the wait's accuracy alone
+#        bench/windows/run.sh waits [ROUNDS=40]     the wait's accuracy alone
+#        bench/windows/run.sh barrier [ROUNDS=200]  the desktop check alone
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source tests/win32/lib.sh
 source tests/win32/i386_emulation.sh
 only_waits=0
+only_barrier=0
 if [ "${1:-}" == waits ]; then
   only_waits=1
+  shift
+elif [ "${1:-}" == barrier ]; then
+  only_barrier=1
   shift
 fi
 runs=${1:-40}
 emulated_runs=${2:-10}
 
-if [ $only_waits -eq 0 ]; then
+if [ $only_waits -eq 0 ] && [ $only_barrier -eq 0 ]; then
   for preset in mingw-i686 mingw-x86_64; do
     cmake --preset $preset >/dev/null && cmake --build --preset $preset >/dev/null
   done
@@ -34,6 +39,23 @@ i686-w64-mingw32-gcc -O2 -Wall -Wextra -mwindows -static bench/windows/minimal_w
 x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -static -Isrc -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
   bench/windows/wait_accuracy.cpp src/platform/win32/wait_win32.cpp -o "$work/wait_accuracy.exe"
 gcc -O2 -Wall -Wextra bench/windows/native_wait.c -o "$work/native_wait"
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -static -Isrc -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
+  bench/windows/click_barrier_cost.cpp src/platform/win32/desktop_facts_win32.cpp \
+  src/core/windows_desktop_state.cpp -o "$work/click_barrier_cost.exe"
+
+# One check of the desktop, as made before every click (window station,
+# session state through wtsapi32, input desktop), in microseconds: the first
+# (which loads wtsapi32) apart, then the median of the rest.
+barrier_figures() {
+  echo "## One desktop check before a click under Wine (x86_64), microseconds"
+  echo
+  echo "| first check (loads wtsapi32) | checks | median | p90 | max | found | load average |"
+  echo "|---|---|---|---|---|---|---|"
+  local load
+  load=$(cut -d' ' -f1 /proc/loadavg)
+  wine_run "$work/click_barrier_cost.exe" "$1" | tr -d '\r' | sed "s/\$/ $load |/"
+  echo
+}
 
 # The wait's accuracy under Wine beside the machine's own limit, a native
 # absolute clock_nanosleep, for each delay in turn (a quarter of the rounds,
@@ -55,11 +77,11 @@ wait_figures() {
   echo
 }
 
-if [ $only_waits -eq 1 ]; then
+if [ $only_waits -eq 1 ] || [ $only_barrier -eq 1 ]; then
   start_display
   create_wine_prefix "$work/prefix"
   "$WINESERVER" -p
-  wait_figures "$runs"
+  if [ $only_waits -eq 1 ]; then wait_figures "$runs"; else barrier_figures "${1:-200}"; fi
   exit 0
 fi
 
@@ -149,3 +171,4 @@ else
 fi
 
 wait_figures "$runs"
+barrier_figures 200

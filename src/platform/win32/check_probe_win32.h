@@ -31,10 +31,14 @@ class CheckProbeWin32 : public CheckProbe {
   OriginReport UnattendedOrigin() override;
   // The primary screen, in physical pixels.
   std::optional<ScreenSize> Screen() const override;
+  // Tunzo.exe's own check of the desktop, which only reads.
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
+    return desktop_.FindClickBarrier(click_point);
+  }
 
  private:
   HINSTANCE instance_;
-  DesktopWin32 desktop_;  // for its rules only: it is never asked to act
+  DesktopWin32 desktop_;  // for its rules and its desktop check only: it is never asked to act
   std::optional<OriginReport> origin_;
 };
 

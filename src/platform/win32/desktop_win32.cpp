@@ -2,7 +2,10 @@
 
 #include "platform/win32/windows_api.h"
 
+#include "core/absolute_pointer.h"
 #include "core/launch_folder.h"
+#include "core/windows_desktop_state.h"
+#include "platform/win32/desktop_facts_win32.h"
 #include "platform/win32/script_file_win32.h"
 #include "platform/win32/standard_error_win32.h"
 
@@ -11,25 +14,37 @@ namespace {
 
 bool IsLeadByteOfSystemCodePage(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
 
-// The click acts where the pointer already is: no MOUSEEVENTF_MOVE, and no
-// coordinates or extra data.
-void SendLeftButton(DWORD button_flag) { ::mouse_event(MOUSEEVENTF_ABSOLUTE | button_flag, 0, 0, 0, 0); }
-
 }  // namespace
 
-bool DesktopWin32::SetCursorPos(ScreenPoint point) { return ::SetCursorPos(point.x, point.y) != FALSE; }
-
-bool DesktopWin32::LeftButtonDown() {
-  SendLeftButton(MOUSEEVENTF_LEFTDOWN);
+bool DesktopWin32::SetCursorPos(ScreenPoint point) {
+  if (!::SetCursorPos(point.x, point.y)) return false;
+  pointer_point_ = point;
   return true;
 }
 
-bool DesktopWin32::LeftButtonUp() {
-  SendLeftButton(MOUSEEVENTF_LEFTUP);
-  return true;
+bool DesktopWin32::LeftButtonDown() { return SendLeftButton(MOUSEEVENTF_LEFTDOWN); }
+
+bool DesktopWin32::LeftButtonUp() { return SendLeftButton(MOUSEEVENTF_LEFTUP); }
+
+bool DesktopWin32::SendLeftButton(DWORD button_flag) const {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dwFlags = button_flag;
+  if (pointer_point_) {
+    // Absolute coordinates span the virtual screen (every monitor), read at
+    // each click: a monitor may come or go during a run.
+    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
+    input.mi.dx = NormalizedAbsoluteCoordinate(pointer_point_->x, left, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
+    input.mi.dy = NormalizedAbsoluteCoordinate(pointer_point_->y, top, ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
+  }
+  return ::SendInput(1, &input, sizeof input) == 1;
 }
 
-std::optional<ClickBarrier> DesktopWin32::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
+std::optional<ClickBarrier> DesktopWin32::FindClickBarrier(std::optional<ScreenPoint>) {
+  return DecideWindowsClickBarrier(ReadDesktopFacts());
+}
 
 std::optional<WindowFacts> DesktopWin32::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 

@@ -1,6 +1,9 @@
-// The desktop actions on Windows: user32 pointer calls, kernel32 process
-// and file calls, each made once with no checking of its result.
+// The desktop actions on Windows: user32 pointer and input calls, whose
+// results say whether the system took the input, and kernel32 process and
+// file calls.
 #pragma once
+
+#include <optional>
 
 #include "platform.h"
 #include "platform/win32/wait_win32.h"
@@ -11,10 +14,19 @@ class DesktopWin32 : public Desktop {
  public:
   // Screen points are physical pixels: the program declares itself aware
   // of per-monitor resolution in its manifest.
+  // SetCursorPos; false when the system refused it (another desktop has
+  // the input, say).
   bool SetCursorPos(ScreenPoint point) override;
+  // One SendInput event each, false when it injected nothing. The event
+  // carries the absolute move to the point the last SetCursorPos set, so
+  // that no pointer position still on its way (Wine hands each event to
+  // its server alone, so another program's move can come between two) can
+  // move the click; before any SetCursorPos it acts where the pointer is.
   bool LeftButtonDown() override;
   bool LeftButtonUp() override;
   void ShowCursor(bool show) override;
+  // A hidden window station, a disconnected session or another desktop
+  // holding the input, read afresh on every call; click_point plays no part.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
   // Up to the last "\" or ":", passing over the trail bytes of double-byte
@@ -31,7 +43,10 @@ class DesktopWin32 : public Desktop {
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
 
  private:
+  bool SendLeftButton(DWORD button_flag) const;
+
   PreciseWait wait_;
+  std::optional<ScreenPoint> pointer_point_;  // where the last SetCursorPos put the pointer
 };
 
 }  // namespace tunzo::win32
