@@ -478,7 +478,7 @@ check_task() {  # check_task FILE
   check "TunzoTask.xml is well-formed XML" xmllint --noout "$task"
   exec_part() { xmllint --xpath "string(//*[local-name()='Actions']/*[local-name()='Exec']/*[local-name()='$1'])" "$task"; }
   expect_eq "the task's action: cmd sets TUNZO_NO_BOX=1, logs the date, then runs Tunzo.exe /O, its standard error logged" \
-    '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& (echo %DATE% %TIME% Tunzo.exe /O>&2&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O) 2>>tunzo.log"' \
+    '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& echo %DATE% %TIME% Tunzo.exe /O>>tunzo.log&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O 2>>tunzo.log"' \
     "$(exec_part Command) $(exec_part Arguments)"
   expect_eq "the task's action runs in the script's folder" 'C:\TunzoJobs\Nightly' "$(exec_part WorkingDirectory)"
   expect_eq "the task runs only in the user's session" InteractiveToken \
