@@ -111,7 +111,7 @@ TEST(ReportHeadlineTest, WhereAndWhatInOneLine) {
 // headline keeps its start and the end that says what went wrong, within a
 // bounded length, and never splits a UTF-8 character at either cut.
 TEST(ReportHeadlineTest, ALongMessageKeepsItsStartAndEnd) {
-  const std::string digits = "'" + std::string(5000, '7') + "' is not a valid integer value.";
+  const std::string digits = std::string("'").append(5000, '7').append("' is not a valid integer value.");
   const std::string headline = ReportHeadline("/j/TUNZO2.CFG line 1 (the first delay)", digits);
   EXPECT_LE(headline.size(), 300u);
   EXPECT_TRUE(headline.starts_with("tunzo: /j/TUNZO2.CFG line 1 (the first delay): '7777")) << headline;
@@ -120,12 +120,12 @@ TEST(ReportHeadlineTest, ALongMessageKeepsItsStartAndEnd) {
   // Two-byte characters across both cuts: whole characters only.
   std::string umlauts;
   for (int i = 0; i < 400; ++i) umlauts += "\xC3\xBC";
-  const std::string cut = ReportHeadline("", "'" + umlauts + "' is not a valid integer value");
+  const std::string cut = ReportHeadline("", std::string("'").append(umlauts).append("' is not a valid integer value"));
   EXPECT_EQ(cut.find("\\x"), std::string::npos) << cut;
   EXPECT_LE(cut.size(), 300u);
   // Just short enough: left whole.
   const std::string whole(183, 'a');
-  EXPECT_EQ(ReportHeadline("", whole), "tunzo: " + whole);
+  EXPECT_EQ(ReportHeadline("", whole), std::string("tunzo: ").append(whole));
   EXPECT_NE(ReportHeadline("", whole + "a").find("..."), std::string::npos);
 }
 
