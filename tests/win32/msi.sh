@@ -117,8 +117,9 @@ task_action_performs_the_script_in_its_folder() {
   wine_run "$build_dir/tests/win32/window_probe.exe" session >/dev/null 2>&1
   # No window manager: the hidden window's client origin is (437, 187).
   # Line 3 has no folder: the launch writes the environment it inherited
-  # into the task's folder.
-  write_script 0 "" "cmd /c set > environment.txt" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
+  # into the task's folder, under its final name only once it is whole.
+  write_script 0 "" "cmd /c set > environment.tmp && ren environment.tmp environment.txt" \
+    0 10 20 0 30 40 0 "" 0 50 60 0 70 80
   run_task_action || fail "the task's action ended with exit code $?"
   wait_for_file environment.txt || fail "the script's launch did not run in the task's folder"
   grep -qx $'TUNZO_NO_BOX=1\r' environment.txt || fail "TUNZO_NO_BOX=1 was not set: $(grep TUNZO environment.txt)"
