@@ -211,6 +211,7 @@ check_package_documents() {  # check_package_documents ROOT
     "$(grep '^Copyright: ' "$doc/copyright")"
   expect_eq "the copyright file's licence text is LICENSE's" "$(license_terms)" \
     "$(sed -n '/^License: Expat$/,$p' "$doc/copyright" | tail -n +2 | sed 's/^ //; s/^\.$//')"
+  check "the README is the project's, as it stands" cmp -s README.md <(zcat "$doc/README.md.gz")
   zcat "$doc/changelog.gz" >"$work/changelog"
   expect_eq "the changelog's newest entry is this version" "$version" \
     "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)"
@@ -234,7 +235,7 @@ check_manual_page() {  # check_manual_page FILE [SECTION...]
   local file=$1
   shift
   local sections=("$@")
-  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS "RUN IT ON A SCHEDULE" NOTES)
+  [ ${#sections[@]} -eq 0 ] && sections=(NAME SYNOPSIS MODES "THE SCRIPT FILE" "EXIT STATUS" DIAGNOSTICS "RUN IT ON A SCHEDULE" NOTES EXAMPLES)
   local page
   page=$(MANWIDTH=80 man -l "$file" 2>"$work/man-warnings" | col -bx)
   # man shows few of troff's warnings; all of them (-ww) catch a mistyped macro.
@@ -281,13 +282,13 @@ test_linux_package() {
     "$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -E 'preinst|postinst|prerm|postrm')"
 
   local files
-  files=$(cd "$root" && find . -type f | sort | paste -sd' ')
-  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, copyright, changelog, scheduling examples and lintian overrides" \
-    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/doc/tunzo/examples/tunzo-nightly.service ./usr/share/doc/tunzo/examples/tunzo-nightly.timer ./usr/share/doc/tunzo/examples/tunzo.crontab ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/lintian/overrides/tunzo ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
+  files=$(cd "$root" && find . -type f | LC_ALL=C sort | paste -sd' ')
+  expect_eq "the .deb holds the programs, the toolkit module, manual pages, desktop entry, icons, README, copyright, changelog, scheduling examples and lintian overrides" \
+    "./usr/bin/tunzo ./usr/bin/tunzo-check .${module#"$root"} ./usr/share/applications/tunzo.desktop ./usr/share/doc/tunzo/README.md.gz ./usr/share/doc/tunzo/changelog.gz ./usr/share/doc/tunzo/copyright ./usr/share/doc/tunzo/examples/tunzo-nightly.service ./usr/share/doc/tunzo/examples/tunzo-nightly.timer ./usr/share/doc/tunzo/examples/tunzo.crontab ./usr/share/icons/hicolor/48x48/apps/tunzo.png ./usr/share/icons/hicolor/scalable/apps/tunzo.svg ./usr/share/lintian/overrides/tunzo ./usr/share/man/man1/tunzo-check.1.gz ./usr/share/man/man1/tunzo.1.gz" \
     "$files"
   cmake --install "$linux_build" --prefix "$work/prefix/usr" >/dev/null
   expect_eq "cmake --install installs what the .deb holds" \
-    "$files" "$(cd "$work/prefix" && find . -type f | sort | paste -sd' ')"
+    "$files" "$(cd "$work/prefix" && find . -type f | LC_ALL=C sort | paste -sd' ')"
 
   local desktop="$root/usr/share/applications/tunzo.desktop"
   check "the desktop entry is valid" desktop-file-validate "$desktop"
@@ -300,6 +301,16 @@ test_linux_package() {
     "$(file -b "$root/usr/share/icons/hicolor/48x48/apps/$icon.png" | sed -n 's/.*, \([0-9]*\) x \([0-9]*\),.*/\1 \2/p')"
   check_manual_page "$root/usr/share/man/man1/tunzo.1.gz"
   check_manual_page "$root/usr/share/man/man1/tunzo-check.1.gz" NAME SYNOPSIS DESCRIPTION OPTIONS "EXIT STATUS" EXAMPLES
+  # The recipe offline: each page's EXAMPLES record, check, run and schedule.
+  local page recipe step steps_missing
+  for page in tunzo tunzo-check; do
+    recipe=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null | col -bx | sed -n '/^EXAMPLES$/,/^[A-Z]/p')
+    steps_missing=""
+    for step in '^ +tunzo-check --record ' '^ +tunzo-check$' '^ +tunzo /O' '^ +tunzo-check --schedule ' 'sh -c'; do
+      grep -qE -- "$step" <<<"$recipe" || steps_missing+=" [$step]"
+    done
+    expect_eq "$page(1) EXAMPLES: record, check, run, schedule, and sh -c's quoting" "" "$steps_missing"
+  done
   check_package_documents "$root"
   lint_package "$deb"
   check_hardening "$program" "$checker" "$module"
@@ -322,7 +333,8 @@ test_linux_package() {
 # crontab line, run as cron runs it, performs the script of its folder.
 check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
   local examples=$1 program=$2 units="$work/units"
-  mkdir -p "$units" "$work/runtime"
+  # A private home and runtime folder (mode 0700, which verify demands).
+  mkdir -p "$units" "$work/runtime" "$work/units-home"
   chmod 0700 "$work/runtime"
   # verify wants the program in place: where it is not installed, its copy
   # in the scratch root stands in.
@@ -330,7 +342,7 @@ check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
   cp "$examples/tunzo-nightly.timer" "$units/"
   # Unknown keys and bad values are only warned about: any output fails.
   expect_eq "systemd-analyze --user verify passes the service and timer, silently" "" \
-    "$(cd "$units" && XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
+    "$(cd "$units" && HOME="$work/units-home" XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
       ./tunzo-nightly.service ./tunzo-nightly.timer 2>&1 || echo "exit code $?")"
   local line missing=""
   for line in Type=oneshot 'ExecStart=/usr/bin/tunzo /O' 'WorkingDirectory=%h/tunzo-jobs/nightly' \
@@ -357,25 +369,63 @@ check_schedule_examples() {  # check_schedule_examples EXAMPLES PROGRAM
     done | paste -sd' ')"
   expect_eq "the timer starts it at 02:00" "OnCalendar=*-*-* 02:00:00" "$(grep '^OnCalendar=' "$examples/tunzo-nightly.timer")"
 
-  # The crontab line's command, as cron runs it (sh, in the home folder),
-  # with this test's display in place of :0 and PROGRAM for /usr/bin/tunzo.
-  local entry command home="$work/cron-home" tools="$work/cron-tools" status=0
+  # The failure hook and the clean-up the service suggests, once uncommented,
+  # pass verify too (with a unit of the user's for the hook to start).
+  local hook missing_hints=""
+  for hook in '#OnFailure=' '#ExecStopPost=-/usr/bin/pkill '; do
+    grep -q "^$hook" "$examples/tunzo-nightly.service" || missing_hints+=" [$hook]"
+  done
+  expect_eq "the service carries a commented failure hook and clean-up" "" "$missing_hints"
+  sed -i 's/^#OnFailure=/OnFailure=/; s/^#ExecStopPost=/ExecStopPost=/' "$units/tunzo-nightly.service"
+  printf '[Service]\nType=oneshot\nExecStart=/bin/true\n' >"$units/tunzo-failed.service"
+  expect_eq "systemd-analyze --user verify passes the service with its hook and clean-up uncommented" "" \
+    "$(cd "$units" && HOME="$work/units-home" XDG_RUNTIME_DIR="$work/runtime" systemd-analyze --user verify \
+      ./tunzo-nightly.service ./tunzo-nightly.timer 2>&1 || echo "exit code $?")"
+
+  local entry
   entry=$(grep -v '^#' "$examples/tunzo.crontab" | grep -v '^$')
   expect_eq "the crontab holds one line, at 02:00 every day" "0 2 * * *" "$(cut -d' ' -f1-5 <<<"$entry")"
+  local stamp='[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2} '
+  local job="$work/cron-home/tunzo-jobs/nightly" tools="$work/cron-tools"
+  run_crontab_line "$entry" "$program" 0 "" "$tools/mark" 0 11 21 0 31 41 0 "" 0 51 61 0 71 81
+  expect_eq "the crontab line performs the script: exit code and output" "0 " "$CRON_STATUS $CRON_OUTPUT"
+  for _ in $(seq 300); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
+  expect_eq "the crontab line's run started the script's program" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
+  expect_eq "the crontab line's run left the pointer at the fourth point" "505 246" "$(pointer_location)"
+  check "the crontab line logs the exit code with the run's date and time" \
+    grep -qxE "${stamp}exit code 0" "$job/tunzo.log"
+  # A failed night: each line of the report is logged stamped, the headline
+  # first, and the exit code is mailed (printed, as cron mails what a job prints).
+  run_crontab_line "$entry" "$program" 0 "" "" 0 11 bad
+  expect_eq "a failed crontab run: exit code and the line cron mails" \
+    "0 tunzo /O in $job ended with exit code 1" "$CRON_STATUS $CRON_OUTPUT"
+  expect_eq "a failed crontab run logs five lines, each stamped: the headline, the box's two lines, the context, the exit code" \
+    "5 0" "$(wc -l <"$job/tunzo.log") $(grep -cvE "^$stamp" "$job/tunzo.log")"
+  expect_eq "a failed crontab run's log begins with the line that says where and what, and ends with the exit code" \
+    "tunzo: $job/TUNZO2.CFG line 6 (Y of the first click): 'bad' is not a valid integer value|exit code 1" \
+    "$(sed -n '1p; $p' "$job/tunzo.log" | cut -d' ' -f3- | paste -sd'|')"
+}
+
+# Runs the crontab ENTRY's command as cron runs it: its \% made %, under
+# /bin/sh -c, in the home folder, with cron's few variables alone (HOME,
+# LOGNAME, SHELL, PATH), this test's display in place of :0 and PROGRAM for
+# /usr/bin/tunzo. The job's folder is made anew with a script of the LINES
+# given (each "$tools/mark" a program that notes where it started).
+run_crontab_line() {  # run_crontab_line ENTRY PROGRAM LINE...
+  local entry=$1 program=$2 home="$work/cron-home" tools="$work/cron-tools" command
+  shift 2
   command=$(cut -d' ' -f6- <<<"$entry")
+  command=${command//\\%/%}
   command=${command//DISPLAY=:0/DISPLAY=$DISPLAY}
   command=${command//\/usr\/bin\/tunzo/$program}
   rm -rf "$home" "$tools"
   mkdir -p "$home/tunzo-jobs/nightly" "$tools"
   printf '#!/bin/sh\npwd >started-in\n' >"$tools/mark"
   chmod +x "$tools/mark"
-  printf '%s\n' 0 "" "$tools/mark" 0 11 21 0 31 41 0 "" 0 51 61 0 71 81 >"$home/tunzo-jobs/nightly/TUNZO2.CFG"
-  local output
-  output=$(cd "$home" && HOME="$home" timeout 30 sh -c "$command" 2>&1) || status=$?
-  expect_eq "the crontab line performs the script: exit code and output" "0 " "$status $output"
-  for _ in $(seq 300); do [ -s "$tools/started-in" ] && break; sleep 0.1; done
-  expect_eq "the crontab line's run started the script's program" "$tools" "$(cat "$tools/started-in" 2>/dev/null)"
-  expect_eq "the crontab line's run left the pointer at the fourth point" "505 246" "$(pointer_location)"
+  printf '%s\n' "$@" >"$home/tunzo-jobs/nightly/TUNZO2.CFG"
+  CRON_STATUS=0
+  CRON_OUTPUT=$(cd "$home" && env -i HOME="$home" LOGNAME="$(id -un)" SHELL=/bin/sh PATH=/usr/bin:/bin \
+    timeout 30 /bin/sh -c "$command" 2>&1) || CRON_STATUS=$?
 }
 
 # Installs the .deb with apt as a user would, runs it, and removes it again
@@ -475,8 +525,8 @@ check_task() {  # check_task FILE
   expect_eq "TunzoTask.xml is UTF-16, little-endian, with its byte-order mark" "fffe" "$(head -c 2 "$task" | od -An -tx1 | tr -d ' ')"
   check "TunzoTask.xml is well-formed XML" xmllint --noout "$task"
   exec_part() { xmllint --xpath "string(//*[local-name()='Actions']/*[local-name()='Exec']/*[local-name()='$1'])" "$task"; }
-  expect_eq "the task's action: cmd sets TUNZO_NO_BOX=1, then runs Tunzo.exe /O" \
-    '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O"' \
+  expect_eq "the task's action: cmd sets TUNZO_NO_BOX=1, logs the date, then runs Tunzo.exe /O, its standard error logged" \
+    '%SystemRoot%\System32\cmd.exe /d /c "set TUNZO_NO_BOX=1&& echo %DATE% %TIME% Tunzo.exe /O>>tunzo.log&& "%ProgramFiles(x86)%\Tunzo\Tunzo.exe" /O 2>>tunzo.log"' \
     "$(exec_part Command) $(exec_part Arguments)"
   # A folder under the user's profile, which other users cannot change (a
   # new folder under C:\ would let them rewrite the script).

@@ -64,6 +64,12 @@ set(_tunzo_doc ${CMAKE_INSTALL_DATADIR}/doc/tunzo)
 configure_file(${_tunzo_linux}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${_tunzo_doc})
 
+# The README, where an administrator offline looks for it: the quick start,
+# the script's rules, the recipe and the schedulers' traps. Over 4 kB, so
+# compressed as Debian's policy asks (zless reads it).
+configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/README.md COPYONLY)
+tunzo_install_compressed(README.md ${_tunzo_doc})
+
 # Examples of a scheduled unattended run: a systemd user service and timer,
 # and a crontab line.
 install(FILES ${_tunzo_linux}/examples/tunzo-nightly.service ${_tunzo_linux}/examples/tunzo-nightly.timer

@@ -78,6 +78,17 @@ frozen() {
 # wixl finds sources by paths relative to its folder only.
 (cd "$work" && frozen wixl --arch x86 -D Version="$version" -D ProductCode="$product_code" \
   -D Files=files -D Icon=tunzo.ico -o tunzo.msi "$here/tunzo.wxs")
+# The install folder at the end of the system's PATH (the "*" of the name:
+# the machine's variable; "=": set on install; "-": removed on uninstall;
+# "[~];" before the value: appended to what is there). wixl 0.101 cannot
+# write the Environment table, so it and its two standard actions, at their
+# usual places in the sequence, are added here, for tunzo.wxs's component
+# SystemPath.
+(cd "$work" && frozen msibuild tunzo.msi \
+  -q 'CREATE TABLE `Environment` (`Environment` CHAR(72) NOT NULL, `Name` CHAR(255) NOT NULL LOCALIZABLE, `Value` CHAR(255) LOCALIZABLE, `Component_` CHAR(72) NOT NULL PRIMARY KEY `Environment`)' \
+  -q "INSERT INTO \`Environment\` (\`Environment\`, \`Name\`, \`Value\`, \`Component_\`) VALUES ('SystemPath', '=-*PATH', '[~];[INSTALLDIR]', 'SystemPath')" \
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('RemoveEnvironmentStrings', 3300)" \
+  -q "INSERT INTO \`InstallExecuteSequence\` (\`Action\`, \`Sequence\`) VALUES ('WriteEnvironmentStrings', 5200)")
 # The package code names these bytes: made from the package with a code of
 # zeros in place of wixl's random one.
 set_summary() {  # set_summary PACKAGE_CODE

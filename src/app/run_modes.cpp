@@ -43,7 +43,8 @@ int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& wind
     return 1;
   } catch (const std::exception& error) {
     SetStage("while the run's error box was shown");
-    ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error));
+    ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error),
+                          ReportHeadline(ScriptWhere(place, desktop.LaunchFolderRules()), error.what()));
     return 1;
   }
   SetStage("after the run's last step");

@@ -45,13 +45,20 @@ wait_until_script_open() {
 # A 200 MB delay line: parsed as it streams by, the error names its start.
 setup_huge_number_line() { { head -c "$HUGE" /dev/zero | tr '\0' '7'; printf '\r\n'; } >TUNZO2.CFG; }
 check_huge_number_line() {
-  # The box's 1023 characters, printed with LF line ends (one fewer than
-  # CR LF) and the cut line ended (one more), then the line that says where.
-  local bytes
-  bytes=$(head -n 2 "$WORK/stderr" | wc -c)
+  # First the line that says where and what: short, yet with the number's
+  # start and the message's end. Then the box's 1023 characters, printed
+  # with LF line ends (one fewer than CR LF) and the cut line ended (one
+  # more), then the line that says where.
+  local headline bytes
+  headline=$(sed -n 1p "$WORK/stderr")
+  expect_eq "$CASE: first, where and what, in few characters" "yes yes yes" \
+    "$([[ "$headline" == "tunzo: $PWD/TUNZO2.CFG line 1 (the first delay): '7777"* ]] && echo yes) $(
+      [[ "$headline" == *"7777' is not a valid integer value" ]] && echo yes) $(
+      [ ${#headline} -le 400 ] && echo yes)"
+  bytes=$(sed -n 2,3p "$WORK/stderr" | wc -c)
   expect_eq "$CASE: the report is cut after 1023 characters" 1023 "$bytes"
-  expect_eq "$CASE: then where" "tunzo: in $PWD/TUNZO2.CFG, line 1 (the first delay)" "$(sed -n 3p "$WORK/stderr")"
-  expect_eq "$CASE: three lines" 3 "$(wc -l <"$WORK/stderr")"
+  expect_eq "$CASE: then where" "tunzo: in $PWD/TUNZO2.CFG, line 1 (the first delay)" "$(sed -n 4p "$WORK/stderr")"
+  expect_eq "$CASE: four lines" 4 "$(wc -l <"$WORK/stderr")"
   # Whatever else was written shows, with the run of 7s squeezed to one.
   [ "$bytes" -eq 1023 ] || tr -s 7 <"$WORK/stderr" >&2
   expect_eq "$CASE: peak memory far below the line's size" yes \
@@ -227,7 +234,7 @@ run_case() {  # run_case CASE EXIT [MESSAGE]
 
   if [ "$want_exit" -eq 1 ]; then
     local message
-    message=$(sed -n 2p "$WORK/stderr" | tr -d '\r')
+    message=$(sed -n 3p "$WORK/stderr" | tr -d '\r')
     if [[ -n "$box" && "$message" == "$want_message" ]]; then
       echo "ok: $CASE: box with [${message:0:60}]"
     else

@@ -58,7 +58,7 @@ for entry in "${cases[@]}"; do
   status=0
   timeout 20 "$WORK/alone/tunzo" /O 2>"$WORK/stderr" || status=$?
   expect_eq "$name: failing run: exit code" 1 "$status"
-  expect_eq "$name: failing run: report first" "File not found." "$(sed -n 2p "$WORK/stderr")"
+  expect_eq "$name: failing run: report first" "File not found." "$(sed -n 3p "$WORK/stderr")"
   grep -q "^tunzo: cannot show a window: .*$message" "$WORK/stderr" && echo "ok: $name: failing run names the module" ||
     fail "$name: failing run: stderr [$(cat "$WORK/stderr")]"
   mv ../TUNZO2.CFG.kept TUNZO2.CFG

@@ -5,11 +5,12 @@
 source "$(dirname "$0")/lib.sh"
 start_xvfb
 
-# run_failing NAME EXPECTED_MESSAGE_LINE EXPECTED_CONTEXT_LINE: runs tunzo /O
-# in $WORK/case, checks the box, stderr and the exit code. Standard error
-# holds the box's two lines, ended with LF, then the line that says where.
+# run_failing NAME EXPECTED_HEADLINE EXPECTED_MESSAGE_LINE EXPECTED_CONTEXT_LINE:
+# runs tunzo /O in $WORK/case, checks the box, stderr and the exit code.
+# Standard error holds the line that says where and what, the box's two
+# lines, ended with LF, then the line that says where in full.
 run_failing() {
-  local name=$1 message=$2 context=$3
+  local name=$1
   timeout 60 "$TUNZO" /O 2>"$WORK/stderr" &
   local pid=$!
   local box
@@ -23,21 +24,22 @@ run_failing() {
   local status=0
   wait "$pid" || status=$?
   expect_eq "$name: exit code" 1 "$status"
-  check_printed_report "$name" "$message" "$context"
+  check_printed_report "$@"
 }
 
-# check_printed_report NAME MESSAGE CONTEXT: the report on $WORK/stderr.
+# check_printed_report NAME HEADLINE MESSAGE CONTEXT: the report on $WORK/stderr.
 check_printed_report() {
-  local name=$1 first
-  first=$(sed -n 1p "$WORK/stderr")
-  if [[ "$first" =~ ^Exception\ E(InOut|Convert)Error\ in\ module\ tunzo\ at\ [0-9A-F]{8}\.$ ]]; then
+  local name=$1 header
+  expect_eq "$name: first, where and what" "$2" "$(sed -n 1p "$WORK/stderr")"
+  header=$(sed -n 2p "$WORK/stderr")
+  if [[ "$header" =~ ^Exception\ E(InOut|Convert)Error\ in\ module\ tunzo\ at\ [0-9A-F]{8}\.$ ]]; then
     echo "ok: $name: report header"
   else
-    fail "$name: report header [$first]"
+    fail "$name: report header [$header]"
   fi
-  expect_eq "$name: message" "$2" "$(sed -n 2p "$WORK/stderr")"
-  expect_eq "$name: where" "$3" "$(sed -n 3p "$WORK/stderr")"
-  expect_eq "$name: three lines, no carriage return" "3 0" \
+  expect_eq "$name: message" "$3" "$(sed -n 3p "$WORK/stderr")"
+  expect_eq "$name: where" "$4" "$(sed -n 4p "$WORK/stderr")"
+  expect_eq "$name: four lines, no carriage return" "4 0" \
     "$(wc -l <"$WORK/stderr") $(tr -cd '\r' <"$WORK/stderr" | wc -c)"
 }
 
@@ -47,21 +49,25 @@ cd "$WORK/case"
 # No script file: nothing happens but the box. The printed copy names the
 # folder the file was looked for in.
 xdotool mousemove 7 9
-run_failing "no script file" "File not found." "tunzo: looked for TUNZO2.CFG in $WORK/case, the current directory"
+run_failing "no script file" "tunzo: $WORK/case/TUNZO2.CFG: File not found" "File not found." "tunzo: looked for TUNZO2.CFG in $WORK/case, the current directory"
 expect_eq "no script file: pointer not moved" "7 9" "$(pointer_location)"
 
 # A bad point: Y is converted first, and the move before it stays made. The
 # launch has moved the current directory to /bin/ since: the printed copy
 # still names the file the run read.
 write_script TUNZO2.CFG 0 "" /bin/true 0 1 2 0 badX badY
-run_failing "bad X and Y" "'badY' is not a valid integer value." \
+run_failing "bad X and Y" \
+  "tunzo: $WORK/case/TUNZO2.CFG line 9 (Y of the second click): 'badY' is not a valid integer value" \
+  "'badY' is not a valid integer value." \
   "tunzo: in $WORK/case/TUNZO2.CFG, line 9 (Y of the second click)"
 expect_eq "bad X and Y: first click stayed made" "435 167" "$(pointer_location)"
 
 # Only X bad: the line of X. The script's own control bytes are escaped in
 # the printed copy (the box shows the text as it is).
 write_script TUNZO2.CFG 0 "" "" 0 $'\e[2Jx' 5
-run_failing "bad X" "'\\x1B[2Jx' is not a valid integer value." \
+run_failing "bad X" \
+  "tunzo: $WORK/case/TUNZO2.CFG line 5 (X of the first click): '\\x1B[2Jx' is not a valid integer value" \
+  "'\\x1B[2Jx' is not a valid integer value." \
   "tunzo: in $WORK/case/TUNZO2.CFG, line 5 (X of the first click)"
 
 # Another program holds the file under an exclusive lock: the sharing violation.
@@ -69,12 +75,13 @@ write_script TUNZO2.CFG 0
 ( exec 9<TUNZO2.CFG; flock -x 9; exec sleep 30 ) >/dev/null 2>&1 &
 locker=$!
 wait_until 30 eval '! flock -n -s TUNZO2.CFG true' || fail "the lock was never taken"
-run_failing "file locked for writing" "I/O error 32." "tunzo: while opening $WORK/case/TUNZO2.CFG"
+run_failing "file locked for writing" "tunzo: $WORK/case/TUNZO2.CFG: I/O error 32" "I/O error 32." "tunzo: while opening $WORK/case/TUNZO2.CFG"
 kill "$locker" 2>/dev/null || true
 
 # A folder where the file should be.
 rm TUNZO2.CFG && mkdir TUNZO2.CFG
-run_failing "folder in place of the file" "File access denied." "tunzo: while opening $WORK/case/TUNZO2.CFG"
+run_failing "folder in place of the file" "tunzo: $WORK/case/TUNZO2.CFG: File access denied" "File access denied." \
+  "tunzo: while opening $WORK/case/TUNZO2.CFG"
 rmdir TUNZO2.CFG
 
 # TUNZO_NO_BOX=1, as a scheduler sets it: no box, exit code 1 at once, the
@@ -83,7 +90,9 @@ write_script TUNZO2.CFG 0 "" "" 0 1 oops
 status=0
 TUNZO_NO_BOX=1 timeout 20 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
 expect_eq "TUNZO_NO_BOX=1: exit code" 1 "$status"
-check_printed_report "TUNZO_NO_BOX=1" "'oops' is not a valid integer value." \
+check_printed_report "TUNZO_NO_BOX=1" \
+  "tunzo: $WORK/case/TUNZO2.CFG line 6 (Y of the first click): 'oops' is not a valid integer value" \
+  "'oops' is not a valid integer value." \
   "tunzo: in $WORK/case/TUNZO2.CFG, line 6 (Y of the first click)"
 expect_eq "TUNZO_NO_BOX=1: no box left behind" "" "$(xdotool search --name '^Application Error$' 2>/dev/null || true)"
 

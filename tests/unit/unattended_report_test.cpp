@@ -74,6 +74,67 @@ TEST(PrintedReportTest, LinesEscapedAndEndedThenTheContext) {
   EXPECT_EQ(PrintedReport("head\r\n'7777", "ctx", "\n"), "head\n'7777\nctx\n");
   // A line feed of the text's own is no line end of the box's.
   EXPECT_EQ(PrintedReport("a\nb\r\n", "", "\n"), "a\\x0Ab\n");
+  // The headline comes first, the box's exact text after it.
+  EXPECT_EQ(PrintedReport(box, "ctx", "\r\n", "tunzo: /x/TUNZO2.CFG line 1 (the first delay): 'ab' is not"),
+            "tunzo: /x/TUNZO2.CFG line 1 (the first delay): 'ab' is not\r\n"
+            "Exception EConvertError in module tunzo at 00000010.\r\n'a\\x1B[2Jb' is not.\r\nctx\r\n");
+}
+
+TEST(ReportHeadlineTest, WhereAndWhatInOneLine) {
+  const FolderRules windows{"\\:"};
+  const struct {
+    ScriptPlace place;
+    FolderRules rules;
+    const char* message;
+    const char* headline;
+  } cases[] = {
+      {{"/srv/job", true, 16}, kPosixFolderRules, "'19O' is not a valid integer value",
+       "tunzo: /srv/job/TUNZO2.CFG line 16 (X of the fourth click): '19O' is not a valid integer value"},
+      {{"C:\\jobs", true, 6}, windows, "'oops' is not a valid integer value",
+       "tunzo: C:\\jobs\\TUNZO2.CFG line 6 (Y of the first click): 'oops' is not a valid integer value"},
+      // Not opened: the path alone; the message's own full stop goes.
+      {{"/srv/job", false, 0}, kPosixFolderRules, "File not found", "tunzo: /srv/job/TUNZO2.CFG: File not found"},
+      {{"/srv/job", false, 0}, kPosixFolderRules, "Gone.", "tunzo: /srv/job/TUNZO2.CFG: Gone"},
+      {{"", true, 2}, kPosixFolderRules, "x", "tunzo: TUNZO2.CFG line 2 (the window title): x"},
+      // Outside text escaped, in the path and in the message alike.
+      {{"/tmp/\x1b]0;x\a", true, 5}, kPosixFolderRules, "'a\x1b[2J\nb' is not a valid integer value",
+       "tunzo: /tmp/\\x1B]0;x\\x07/TUNZO2.CFG line 5 (X of the first click): "
+       "'a\\x1B[2J\\x0Ab' is not a valid integer value"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReportHeadline(ScriptWhere(c.place, c.rules), c.message), c.headline);
+  }
+  EXPECT_EQ(ReportHeadline("", "out of memory."), "tunzo: out of memory");
+}
+
+// A message of a thousand digits (or a 200 MB line's named start): the
+// headline keeps its start and the end that says what went wrong, within a
+// bounded length, and never splits a UTF-8 character at either cut.
+TEST(ReportHeadlineTest, ALongMessageKeepsItsStartAndEnd) {
+  const std::string digits = std::string("'").append(5000, '7').append("' is not a valid integer value.");
+  const std::string headline = ReportHeadline("/j/TUNZO2.CFG line 1 (the first delay)", digits);
+  EXPECT_LE(headline.size(), 300u);
+  EXPECT_TRUE(headline.starts_with("tunzo: /j/TUNZO2.CFG line 1 (the first delay): '7777")) << headline;
+  EXPECT_TRUE(headline.ends_with("7777' is not a valid integer value")) << headline;
+  EXPECT_NE(headline.find("7..."), std::string::npos) << headline;
+  // Two-byte characters across both cuts: whole characters only.
+  std::string umlauts;
+  for (int i = 0; i < 400; ++i) umlauts += "\xC3\xBC";
+  const std::string cut = ReportHeadline("", std::string("'").append(umlauts).append("' is not a valid integer value"));
+  EXPECT_EQ(cut.find("\\x"), std::string::npos) << cut;
+  EXPECT_LE(cut.size(), 300u);
+  // Just short enough: left whole.
+  const std::string whole(183, 'a');
+  EXPECT_EQ(ReportHeadline("", whole), std::string("tunzo: ").append(whole));
+  EXPECT_NE(ReportHeadline("", whole + "a").find("..."), std::string::npos);
+}
+
+TEST(LoggedReportTest, TheBoxsTextThenTheContext) {
+  EXPECT_EQ(LoggedReport("Exception E in module m at 00000000.\r\nx.\r\n", "tunzo: in C:\\j\\TUNZO2.CFG, line 5 (X of the first click)"),
+            "Exception E in module m at 00000000.\r\nx.\r\ntunzo: in C:\\j\\TUNZO2.CFG, line 5 (X of the first click)\r\n");
+  // Cut short by the length limit: the context still starts its own line.
+  EXPECT_EQ(LoggedReport("head\r\n'777", "ctx"), "head\r\n'777\r\nctx\r\n");
+  EXPECT_EQ(LoggedReport("a\r\n", ""), "a\r\n");
 }
 
 class UnattendedRouteTest : public ::testing::Test {
@@ -98,7 +159,7 @@ TEST_F(UnattendedRouteTest, LoggedInsteadWhereNobodyCanSeeItOrNoBoxIsAskedFor) {
   shell.desktop_visible = true;
   shell.environment["TUNZO_NO_BOX"] = "1";
   ReportUnattendedError(shell, kBox, "ctx");
-  const std::string logged = std::string("event log ") + kBox;
+  const std::string logged = std::string("event log ") + kBox + "ctx\r\n";
   EXPECT_EQ(log, (CallLog{logged, logged}));
   EXPECT_EQ(shell.standard_error, "Exception E in module m at 00000000.\nx.\nctx\n"
                                   "Exception E in module m at 00000000.\nx.\nctx\n");
@@ -110,12 +171,18 @@ TEST(UnattendedContextTest, NamesTheLineThatFailed) {
   const struct {
     const char* script;
     const char* context;
+    const char* headline;
   } cases[] = {
-      {nullptr, "tunzo: looked for TUNZO2.CFG in /srv/job, the current directory"},
-      {"", "tunzo: in /srv/job/TUNZO2.CFG, line 1 (the first delay)"},
-      {"0\n\n/opt/app/run\n0\nbadX\nbadY\n", "tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)"},
-      {"0\n\n\n0\nbadX\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)"},
-      {"0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 17 (Y of the fourth click)"},
+      {nullptr, "tunzo: looked for TUNZO2.CFG in /srv/job, the current directory",
+       "tunzo: /srv/job/TUNZO2.CFG: File not found"},
+      {"", "tunzo: in /srv/job/TUNZO2.CFG, line 1 (the first delay)",
+       "tunzo: /srv/job/TUNZO2.CFG line 1 (the first delay): '' is not a valid integer value"},
+      {"0\n\n/opt/app/run\n0\nbadX\nbadY\n", "tunzo: in /srv/job/TUNZO2.CFG, line 6 (Y of the first click)",
+       "tunzo: /srv/job/TUNZO2.CFG line 6 (Y of the first click): 'badY' is not a valid integer value"},
+      {"0\n\n\n0\nbadX\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 5 (X of the first click)",
+       "tunzo: /srv/job/TUNZO2.CFG line 5 (X of the first click): 'badX' is not a valid integer value"},
+      {"0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n", "tunzo: in /srv/job/TUNZO2.CFG, line 17 (Y of the fourth click)",
+       "tunzo: /srv/job/TUNZO2.CFG line 17 (Y of the fourth click): '' is not a valid integer value"},
   };
   for (const auto& c : cases) {
     CallLog log;
@@ -126,6 +193,7 @@ TEST(UnattendedContextTest, NamesTheLineThatFailed) {
     const std::string& printed = shell.standard_error;
     const std::size_t last_line = printed.rfind('\n', printed.size() - 2) + 1;
     EXPECT_EQ(printed.substr(last_line), std::string(c.context) + "\n") << (c.script ? c.script : "no file");
+    EXPECT_EQ(printed.substr(0, printed.find('\n')), c.headline) << (c.script ? c.script : "no file");
   }
 }
 

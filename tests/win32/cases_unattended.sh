@@ -178,15 +178,18 @@ case_unattended_run_reports_a_script_held_open_for_writing() {
   expect_unattended_report EInOutError "I/O error 32." "OpenScriptFile"
 }
 
-# The standard error where there is one (a batch file's 2>>log): the box's
-# lines, escaped where the script put control bytes, then the line that
-# says where, all with CR LF. The box stays. The launch before the error
-# moved the current directory: the line still names the file read.
+# The standard error where there is one (a batch file's 2>>log): the line
+# that says where and what, then the box's lines, escaped where the script
+# put control bytes, then the line that says where, all with CR LF. The box
+# stays. The launch before the error moved the current directory: the lines
+# still name the file read.
 case_unattended_report_goes_to_standard_error_too() {
   write_script 0 "" "$(windows_path "$HELPERS")\\window_probe.exe session" 0 5 $'bad\tY'
   run_unattended_expecting_box
   expect_unattended_report EConvertError $'\'bad\tY\' is not a valid integer value.' "IntegerText|StrToInt"
-  printf '%s\r\n' "$(head -n1 box.txt | tr -d '\r')" "'bad\\x09Y' is not a valid integer value." \
+  printf '%s\r\n' \
+    "tunzo: $(windows_path "$PWD")\\TUNZO2.CFG line 6 (Y of the first click): 'bad\\x09Y' is not a valid integer value" \
+    "$(head -n1 box.txt | tr -d '\r')" "'bad\\x09Y' is not a valid integer value." \
     "tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)" >expected-stderr.txt
   cmp -s stderr.txt expected-stderr.txt || fail "standard error: $(od -c stderr.txt | head -n 12)"
 }
@@ -200,7 +203,8 @@ case_unattended_run_where_nobody_sees_the_desktop_logs_and_ends() {
   WINEDEBUG=-all,err+eventlog wine_run "$HELPERS/start_program.exe" default "\"$(windows_path "$TUNZO")\" /O" \
     '__wineservice_winstation\Default' 2>stderr.txt || status=$?
   expect_eq "$status" 1 "exit code (124: it waited)"
-  expect_logged_and_printed "File not found." "tunzo: looked for TUNZO2.CFG in $(windows_path "$PWD"), the current directory"
+  expect_logged_and_printed "File not found." "tunzo: looked for TUNZO2.CFG in $(windows_path "$PWD"), the current directory" \
+    "tunzo: $(windows_path "$PWD")\\TUNZO2.CFG: File not found"
 }
 
 # TUNZO_NO_BOX=1, as a scheduler sets it: the same, on a visible desktop.
@@ -210,21 +214,25 @@ case_unattended_run_with_no_box_variable_logs_and_ends() {
   TUNZO_NO_BOX=1 WINEDEBUG=-all,err+eventlog wine_run "$TUNZO" /O 2>stderr.txt || status=$?
   expect_eq "$status" 1 "exit code (124: it waited)"
   expect_logged_and_printed "'oops' is not a valid integer value." \
-    "tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)"
+    "tunzo: in $(windows_path "$PWD")\\TUNZO2.CFG, line 6 (Y of the first click)" \
+    "tunzo: $(windows_path "$PWD")\\TUNZO2.CFG line 6 (Y of the first click): 'oops' is not a valid integer value"
   ! wine_run "$HELPERS/error_box.exe" "Application Error" box.txt 500 >/dev/null || fail "a box was shown"
 }
 
 # stderr.txt holds the event log's one error event, whose string is the
-# box's text ($1: its message line), and the printed report ($2: the line
-# that says where).
+# box's text ($1: its message line) and then the line that says where ($2),
+# so that the log alone names the script, the line and its role (or the
+# folder searched); and the printed report: the line that says where and
+# what ($3), the box's text, the line that says where.
 expect_logged_and_printed() {
   local events header
   events=$(grep -c ':err:eventlog:' stderr.txt)
   expect_eq "$events" 1 "error events logged: $(cat stderr.txt)"
   header=$(grep -oE 'Exception E[A-Za-z]+ in module Tunzo\.exe at [0-9A-F]{8}\.' stderr.txt | head -n1)
-  grep -qF ":err:eventlog:ReportEventW L\"$header\\r\\n$1\\r\\n\"" stderr.txt ||
-    fail "the event's string is not the box's text: $(cat stderr.txt)"
-  printf '%s\r\n' "$header" "$1" "$2" >expected-report.txt
+  # Wine writes the string as a C literal: a backslash shows doubled.
+  grep -qF ":err:eventlog:ReportEventW L\"$header\\r\\n$1\\r\\n${2//\\/\\\\}\\r\\n\"" stderr.txt ||
+    fail "the event's string is not the box's text and the line that says where: $(cat stderr.txt)"
+  printf '%s\r\n' "$3" "$header" "$1" "$2" >expected-report.txt
   grep -v ':eventlog:' stderr.txt >printed.txt
   cmp -s printed.txt expected-report.txt || fail "printed report: $(od -c printed.txt | head -n 12)"
 }

@@ -118,8 +118,9 @@ task_action_performs_the_script_in_its_folder() {
   wine_run "$build_dir/tests/win32/window_probe.exe" session >/dev/null 2>&1
   # No window manager: the hidden window's client origin is (437, 187).
   # Line 3 has no folder: the launch writes the environment it inherited
-  # into the task's folder.
-  write_script 0 "" "cmd /c set > environment.txt" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
+  # into the task's folder, under its final name only once it is whole.
+  write_script 0 "" "cmd /c set > environment.tmp && ren environment.tmp environment.txt" \
+    0 10 20 0 30 40 0 "" 0 50 60 0 70 80
   run_task_action || fail "the task's action ended with exit code $?"
   wait_for_file environment.txt || fail "the script's launch did not run in the task's folder"
   grep -qx $'TUNZO_NO_BOX=1\r' environment.txt || fail "TUNZO_NO_BOX=1 was not set: $(grep TUNZO environment.txt)"
@@ -136,6 +137,29 @@ task_action_reports_a_failed_run_as_1() {
   done
   wait $action
   expect_eq "$?" 1 "the task's result without a script"
+  # Its report, where Task Scheduler keeps no standard error: the log in the
+  # job's folder, a line with the date first, then the printed copy, whose
+  # first line says which file was not found, and where.
+  local folder
+  folder=$(windows_path "$PWD")
+  tr -d '\r' <tunzo.log >log.txt
+  expect_eq "$(wc -l <log.txt)" 5 "lines in tunzo.log: $(cat log.txt)"
+  grep -qE '[0-9]' <(sed -n 1p log.txt) || fail "no date line first: $(cat log.txt)"
+  expect_eq "$(sed -n 2p log.txt)" "tunzo: $folder\\TUNZO2.CFG: File not found" "the log's headline"
+  expect_eq "$(sed -n 5p log.txt)" "tunzo: looked for TUNZO2.CFG in $folder, the current directory" "the log's last line"
+}
+
+# The machine's PATH as the registry keeps it, one folder a line.
+system_path_folders() {
+  wine_run reg query 'HKLM\System\CurrentControlSet\Control\Session Manager\Environment' /v PATH | tr -d '\r' |
+    sed -n 's/^ *PATH *REG_[A-Z_]* *//p' | tr ';' '\n'
+}
+
+# The install folder stands on the system's PATH once, after an upgrade too,
+# so Tunzo.exe and TunzoCheck.exe start from any prompt in the job's folder.
+install_folder_is_on_the_system_path() {
+  expect_eq "$(system_path_folders | grep -cixF "${INSTALLED_EXE%Tunzo.exe}")" 1 \
+    "the install folder on PATH: $(system_path_folders | paste -sd';')"
 }
 
 older_package_leaves_the_release() {
@@ -151,6 +175,9 @@ uninstall_removes_everything() {
   expect_eq "$(start_menu_shortcuts)" "" "Start-menu shortcuts"
   ! wine_run "$HELPERS/event_message.exe" key || fail "the event-log source is still registered"
   ! wine_run reg query 'HKLM\Software\Tunzo' /reg:32 || fail "HKLM\\Software\\Tunzo is left behind"
+  expect_eq "$(system_path_folders | grep -ciF '\Tunzo')" 0 "Tunzo's folder on PATH: $(system_path_folders | paste -sd';')"
+  system_path_folders | grep -qixF 'C:\windows\system32' || system_path_folders | grep -qixF '%SystemRoot%\system32' ||
+    fail "the rest of PATH went too: $(system_path_folders | paste -sd';')"
 }
 
 step "the release .zip, its installer and an older one build" build_packages
@@ -160,13 +187,15 @@ create_wine_prefix "$WINEPREFIX" >"$work/prefix.log" 2>&1 || { cat "$work/prefix
 step "msiexec /i installs version $OLDER_VERSION" older_version_installs
 step "msiexec /i of the release upgrades it: one copy, the .zip's files, one Start-menu shortcut" \
   release_upgrades_it_to_one_copy
+step "the install folder is on the system's PATH, once" install_folder_is_on_the_system_path
 step "the event-log source names the installed Tunzo.exe, whose event 1 shows a report as it stands" \
   event_log_source_shows_reports_as_they_stand
 step "the task's action performs the script in its folder with TUNZO_NO_BOX=1: result 0" \
   task_action_performs_the_script_in_its_folder
 step "the task's action without a script: result 1" task_action_reports_a_failed_run_as_1
 step "an older package does not replace the release" older_package_leaves_the_release
-step "msiexec /x removes files, folder, shortcut, event-log source and registration" uninstall_removes_everything
+step "msiexec /x removes files, folder, shortcut, event-log source, registration and PATH entry" \
+  uninstall_removes_everything
 
 stop_wine
 stop_display

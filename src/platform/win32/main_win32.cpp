@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):
     // the run modes report their own errors.
-    tunzo::ReportUnattendedError(shell, error.what(), "");
+    tunzo::ReportUnattendedError(shell, error.what(), "", tunzo::ReportHeadline("", error.what()));
     return 1;
   }
 }
