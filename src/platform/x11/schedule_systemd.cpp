@@ -183,35 +183,55 @@ class Scheduler {
       Say("nothing is scheduled for this folder (no " + name_ + ".timer in " + PrintableText(units_) + ")\n");
       return 0;
     }
-    // Disabled first: a timer whose file has gone would still be loaded.
-    Manage({{"systemctl", "--user", "disable", "--now", name_ + ".timer"}});
-    for (const std::string* unit : {&timer_, &service_}) {
+    // Stopped and disabled first, while the manager still knows the timer.
+    const bool live = ManagerAnswers();
+    if (live) RunSteps({{"systemctl", "--user", "disable", "--now", name_ + ".timer"}});
+    std::string wanted = units_ + "/timers.target.wants/" + name_ + ".timer";
+    for (const std::string* unit : {&wanted, &timer_, &service_}) {
       if (unlink(unit->c_str()) != 0 && errno != ENOENT) {
         return Fail("cannot remove " + PrintableText(*unit) + ": " + std::strerror(errno));
       }
     }
-    Manage({{"systemctl", "--user", "daemon-reload"}});
     Say("unscheduled: removed " + name_ + ".service and " + name_ + ".timer from " + PrintableText(units_) + "\n");
+    const std::vector<std::vector<std::string>> forget{
+        {"systemctl", "--user", "stop", name_ + ".timer"},
+        {"systemctl", "--user", "daemon-reload"},
+    };
+    if (live) {
+      RunSteps({forget.back()});
+    } else {
+      SayCommands(forget);
+    }
     return 0;
+  }
+
+  bool ManagerAnswers() {
+    std::string output;
+    return RunCollecting({"systemctl", "--user", "show-environment"}, output) == 0;
+  }
+
+  void SayCommands(const std::vector<std::vector<std::string>>& steps) {
+    Say("no user service manager answers here; in your session run:\n");
+    for (const auto& step : steps) Say("  " + Joined(step) + "\n");
+  }
+
+  // Runs systemctl steps in order; false (said why) at the first that fails.
+  bool RunSteps(const std::vector<std::vector<std::string>>& steps) {
+    for (const auto& step : steps) {
+      std::string output;
+      if (RunCollecting(step, output) != 0) {
+        platform_.WriteError(me_ + ": " + Joined(step) + " failed: " + PrintableText(output) + "\n");
+        return false;
+      }
+    }
+    return true;
   }
 
   // Runs the systemctl steps when a user service manager answers; else
   // prints them for the person to run in their session. True when run.
   bool Manage(const std::vector<std::vector<std::string>>& steps) {
-    std::string output;
-    const int answer = RunCollecting({"systemctl", "--user", "show-environment"}, output);
-    if (answer == 0) {
-      for (const auto& step : steps) {
-        output.clear();
-        if (RunCollecting(step, output) != 0) {
-          platform_.WriteError(me_ + ": " + Joined(step) + " failed: " + PrintableText(output) + "\n");
-          return false;
-        }
-      }
-      return true;
-    }
-    Say("no user service manager answers here; in your session run:\n");
-    for (const auto& step : steps) Say("  " + Joined(step) + "\n");
+    if (ManagerAnswers()) return RunSteps(steps);
+    SayCommands(steps);
     return false;
   }
 
