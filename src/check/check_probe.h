@@ -69,6 +69,9 @@ class CheckProbe {
   virtual OriginReport UnattendedOrigin() = 0;
   // The screen's size, when known; the run keeps the pointer on it.
   virtual std::optional<ScreenSize> Screen() const = 0;
+  // Where a run would click, in the system's words: "DISPLAY=:0" on X11,
+  // "desktop WinSta0\Default" on Windows; empty when not known.
+  virtual std::string DisplayName() const { return {}; }
 };
 
 }  // namespace tunzo

@@ -31,6 +31,8 @@ class CheckProbeWin32 : public CheckProbe {
   OriginReport UnattendedOrigin() override;
   // The primary screen, in physical pixels.
   std::optional<ScreenSize> Screen() const override;
+  // "desktop WinSta0\Default": the window station and desktop of this process.
+  std::string DisplayName() const override;
 
  private:
   HINSTANCE instance_;

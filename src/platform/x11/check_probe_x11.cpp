@@ -77,4 +77,12 @@ std::optional<ScreenSize> CheckProbeX11::Screen() const {
   return ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
 }
 
+std::string CheckProbeX11::DisplayName() const {
+  std::string name("DISPLAY=");
+  if (display_ != nullptr) return name.append(DisplayString(display_));
+  const char* named = std::getenv("DISPLAY");
+  if (named == nullptr) return "DISPLAY is not set: no X display to click on";
+  return name.append(named).append(", which cannot be opened");
+}
+
 }  // namespace tunzo

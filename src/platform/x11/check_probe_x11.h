@@ -28,6 +28,8 @@ class CheckProbeX11 : public CheckProbe {
   // up to half a second for one that announces the request but never answers.
   OriginReport UnattendedOrigin() override;
   std::optional<ScreenSize> Screen() const override;
+  // "DISPLAY=:0", as connected; DISPLAY's value when it could not be opened.
+  std::string DisplayName() const override;
 
  private:
   Display* display_;
