@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "check/systemd_units.h"
+#include "check/task_xml.h"
 #include "check/time_of_day.h"
 
 namespace tunzo {
@@ -56,6 +57,29 @@ TEST(JobUnits, TheServiceRunsTheFolderUnattended) {
   EXPECT_EQ(timer.rfind(JobUnitMark(facts.folder) + "\n", 0), 0u);
   EXPECT_NE(timer.find("\nOnCalendar=*-*-* 06:30:00\n"), std::string::npos) << timer;
   EXPECT_NE(timer.find("\nWantedBy=timers.target\n"), std::string::npos) << timer;
+}
+
+}  // namespace
+}  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+TEST(TaskXml, DailyOnlyWhenLoggedOnThroughCmdWithItsLog) {
+  const TaskFacts facts{R"(C:\Jobs\R&D <night>)", R"(C:\Program Files\Tunzo\Tunzo.exe)", {6, 30}};
+  EXPECT_EQ(TaskArguments(facts.program),
+            R"(/d /c "set TUNZO_NO_BOX=1&& (echo %DATE% %TIME%)>>tunzo.log&& "C:\Program Files\Tunzo\Tunzo.exe" /O 2>>tunzo.log")");
+  const std::string xml = TaskXml(facts);
+  for (const char* part : {
+           "<Description>Made by TunzoCheck --schedule for the folder C:\\Jobs\\R&amp;D &lt;night&gt;</Description>",
+           "<StartBoundary>2000-01-01T06:30:00</StartBoundary>", "<DaysInterval>1</DaysInterval>",
+           "<LogonType>InteractiveToken</LogonType>", "<Command>cmd.exe</Command>",
+           "<Arguments>/d /c &quot;set TUNZO_NO_BOX=1&amp;&amp; (echo %DATE% %TIME%)&gt;&gt;tunzo.log&amp;&amp; "
+           "&quot;C:\\Program Files\\Tunzo\\Tunzo.exe&quot; /O 2&gt;&gt;tunzo.log&quot;</Arguments>",
+           "<WorkingDirectory>C:\\Jobs\\R&amp;D &lt;night&gt;</WorkingDirectory>"}) {
+    EXPECT_NE(xml.find(part), std::string::npos) << part << "\n" << xml;
+  }
+  EXPECT_EQ(XmlEscaped("a'b\"c"), "a&apos;b&quot;c");
 }
 
 }  // namespace
