@@ -133,6 +133,17 @@ else
   echo "skipped: immutable file (chattr +i needs root on a file system that has it)"
 fi
 
+# --- A script reached through a symbolic link: the file it leads to is replaced, the link stays.
+mkdir -p "$WORK/linked" "$WORK/kept" && cd "$WORK/linked"
+cp "$WORK/original.cfg" "$WORK/kept/job.cfg"
+ln -s ../kept/job.cfg TUNZO2.CFG
+start_recording
+click_points "444 175" "534 265" "434 165" "1000 900"
+expect_eq "symbolic link: exit code" 0 "$RECORD_STATUS"
+expect_eq "symbolic link: still a link" yes "$([ -L TUNZO2.CFG ] && echo yes || echo no)"
+cmp -s "$WORK/kept/job.cfg" "$WORK/expected.cfg" && echo "ok: symbolic link: the file it leads to has the points" ||
+  fail "symbolic link: target is $(od -c "$WORK/kept/job.cfg" | head -5)"
+
 # --- Usage: a command with a line end would shift every later line.
 cd "$WORK/new"
 status=0

@@ -70,11 +70,6 @@ class CheckPlatformX11 : public tunzo::CheckPlatform {
       if (!why_not.empty() && why_not.back() == '\n') why_not.pop_back();
       return nullptr;
     }
-    if (!tunzo::HasXTest(display_.get())) {
-      // The run that performs the recorded points could not click here.
-      why_not = "the X display offers no XTEST extension, through which tunzo clicks";
-      return nullptr;
-    }
     CatchInterrupts();
     recording_.emplace(display_.get());
     return &*recording_;

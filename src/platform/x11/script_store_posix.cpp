@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -106,9 +107,18 @@ bool ScriptStorePosix::Replace(const std::string& path, std::string_view bytes,
                                std::string& error) {
   struct stat old {};
   const bool existed = stat(path.c_str(), &old) == 0;
+  // A script reached through a symbolic link is replaced where it lies; the
+  // link stays a link.
+  std::string target = path;
+  if (existed) {
+    if (char* real = realpath(path.c_str(), nullptr)) {
+      target = real;
+      std::free(real);
+    }
+  }
   const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
   // The new file first: when it cannot be written, nothing else is touched.
-  const std::optional<std::string> fresh = WriteBeside(path, bytes, mode, error);
+  const std::optional<std::string> fresh = WriteBeside(target, bytes, mode, error);
   if (!fresh) return false;
   if (backup_path) {
     const std::optional<std::string> backup = WriteBeside(*backup_path, backup_bytes, mode, error);
@@ -123,14 +133,14 @@ bool ScriptStorePosix::Replace(const std::string& path, std::string_view bytes,
   }
   // A file that did not exist is only made, never put over one that
   // appeared meanwhile.
-  const bool placed = existed ? rename(fresh->c_str(), path.c_str()) == 0 : link(fresh->c_str(), path.c_str()) == 0;
+  const bool placed = existed ? rename(fresh->c_str(), target.c_str()) == 0 : link(fresh->c_str(), path.c_str()) == 0;
   if (!placed) {
-    error = Why(existed ? "cannot rename the new file over" : "cannot make", path);
+    error = Why(existed ? "cannot rename the new file over" : "cannot make", target);
     unlink(fresh->c_str());
     return false;
   }
   if (!existed) unlink(fresh->c_str());
-  SyncFolder(path);
+  SyncFolder(target);
   return true;
 }
 
