@@ -134,10 +134,10 @@ class TaskScheduler {
 
  private:
   int Fail(std::string why) {
-    platform_.WriteError(me_ + ": " + why.append("\r\n"));
+    platform_.WriteError(me_ + ": " + why.append("\n"));
     return 1;
   }
-  void Say(std::string text) { platform_.Write(text.append("\r\n")); }
+  void Say(std::string text) { platform_.Write(text.append("\n")); }
 
   // The task's definition, when a task of that name exists: asked of the
   // scheduler, else read from its folder of task files.
