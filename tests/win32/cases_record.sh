@@ -58,7 +58,12 @@ case_schedule_as_far_as_wine_goes() {
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 07:30 </dev/null >out.txt 2>&1 || status=$?
   expect_eq "$status" 0 "--schedule exit code ($(cat out.txt))"
   [ -f "$tasks/$name" ] || fail "no task file $tasks/$name"
-  iconv -f UTF-16 -t UTF-8 "$tasks/$name" >task.xml 2>/dev/null || cp "$tasks/$name" task.xml
+  # Wine keeps its task files in UTF-8; Windows in UTF-16.
+  if head -c 2 "$tasks/$name" | od -An -tx1 | grep -q 'ff fe'; then
+    iconv -f UTF-16 -t UTF-8 "$tasks/$name" >task.xml
+  else
+    cp "$tasks/$name" task.xml
+  fi
   grep -q "Made by TunzoCheck --schedule for the folder" task.xml || fail "the task file is not ours: $(head -c 600 task.xml)"
   echo "ok: --schedule made the task"
   # Ours for this folder: replaced; another's: refused without --force.

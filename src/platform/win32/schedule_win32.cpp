@@ -71,7 +71,8 @@ std::string Narrow(const std::wstring& wide) {
   return text;
 }
 
-// A task file's text: UTF-16 with its byte-order mark, as the scheduler keeps it.
+// A task file's text. The scheduler keeps UTF-16 with its byte-order mark;
+// some keep UTF-8.
 std::optional<std::string> ReadTaskFile(const std::string& path) {
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -81,10 +82,20 @@ std::optional<std::string> ReadTaskFile(const std::string& path) {
   DWORD got = 0;
   while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   ::CloseHandle(file);
-  std::wstring wide(bytes.size() / 2, L'\0');
-  for (std::size_t i = 0; i < wide.size(); ++i) {
-    wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                   (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+  std::wstring wide;
+  if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+    wide.resize((bytes.size() - 2) / 2);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[2 + 2 * i]) |
+                                     (static_cast<unsigned char>(bytes[3 + 2 * i]) << 8));
+    }
+  } else {
+    if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.erase(0, 3);
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    wide.resize(static_cast<std::size_t>(length > 0 ? length : 0));
+    if (length > 0) {
+      ::MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), wide.data(), length);
+    }
   }
   return Narrow(wide);
 }
