@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 #include "check/plan_json.h"
 #include "check/plan_text.h"
@@ -78,6 +79,16 @@ std::optional<std::string> CheckPlatform::Write(std::string_view text) {
   return errno != 0 ? std::string(std::strerror(errno)) : std::string("write error");
 }
 
+RecordPlatform* CheckPlatform::Recording(std::string& why_not) {
+  why_not = "recording points is not available on this system";
+  return nullptr;
+}
+
+int CheckPlatform::Schedule(std::string_view program, const CheckOptions&) {
+  WriteError(std::string(program) + ": scheduling is not available on this system\n");
+  return 1;
+}
+
 void CheckPlatform::WriteError(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stderr);
   std::fflush(stderr);
@@ -86,10 +97,12 @@ void CheckPlatform::WriteError(std::string_view text) {
 std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& arguments, std::string& error) {
   CheckOptions options;
   bool where = false, help = false, version = false, only_paths = false;
-  for (const std::string& argument : arguments) {
+  bool record = false, schedule = false, unschedule = false;
+  for (auto next = arguments.begin(); next != arguments.end(); ++next) {
+    const std::string& argument = *next;
     if (only_paths || argument.empty() || argument[0] != '-' || argument == "-") {
       if (options.path) {
-        error = "more than one script given";
+        error = "more than one script (or command) given";
         return std::nullopt;
       }
       options.path = argument;
@@ -101,6 +114,23 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
       where = true;
     } else if (argument == "--clicks") {
       options.clicks = true;
+    } else if (argument == "--record") {
+      record = true;
+    } else if (argument == "--schedule") {
+      if (std::next(next) == arguments.end()) {
+        error = "--schedule needs a time of day, HH:MM";
+        return std::nullopt;
+      }
+      options.schedule_at = ParseTimeOfDay(*++next);
+      if (!options.schedule_at) {
+        error = std::string("--schedule needs a time of day from 00:00 to 23:59, HH:MM, not ").append(Quoted(*next));
+        return std::nullopt;
+      }
+      schedule = true;
+    } else if (argument == "--unschedule") {
+      unschedule = true;
+    } else if (argument == "--force") {
+      options.force = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version") {
@@ -112,7 +142,34 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
   }
   if (help) options.mode = CheckOptions::Mode::kHelp;
   else if (version) options.mode = CheckOptions::Mode::kVersion;
-  else if (where) options.mode = CheckOptions::Mode::kWhere;
+  else if (where + record + schedule + unschedule > 1) {
+    error = "--where, --record, --schedule and --unschedule go alone";
+    return std::nullopt;
+  } else if (where) options.mode = CheckOptions::Mode::kWhere;
+  else if (record) options.mode = CheckOptions::Mode::kRecord;
+  else if (schedule) options.mode = CheckOptions::Mode::kSchedule;
+  else if (unschedule) options.mode = CheckOptions::Mode::kUnschedule;
+  if (options.force && options.mode != CheckOptions::Mode::kSchedule) {
+    error = "--force goes with --schedule";
+    return std::nullopt;
+  }
+  if ((options.mode == CheckOptions::Mode::kSchedule || options.mode == CheckOptions::Mode::kUnschedule) &&
+      (options.json || options.path)) {
+    error = "--schedule and --unschedule take no script and no --json: they schedule the current directory";
+    return std::nullopt;
+  }
+  if (options.mode == CheckOptions::Mode::kRecord) {
+    if (options.json) {
+      error = "--record takes no --json";
+      return std::nullopt;
+    }
+    options.command = std::move(options.path);
+    options.path.reset();
+    if (options.command && !FitsOneScriptLine(*options.command)) {
+      error = "the command holds a line end or a Ctrl-Z, which would end line 3 early and move every later line";
+      return std::nullopt;
+    }
+  }
   if (options.mode == CheckOptions::Mode::kWhere && (options.json || options.path)) {
     error = "--where takes no script and no --json";
     return std::nullopt;
@@ -128,6 +185,8 @@ std::string CheckUsage(std::string_view program) {
   const std::string name(program);
   return "usage: " + name + " [--json] [PATH]\n"
          "       " + name + " --where [--clicks]\n"
+         "       " + name + " --record [COMMAND]\n"
+         "       " + name + " --schedule HH:MM [--force] | --unschedule\n"
          "       " + name + " --help | --version\n"
          "\n"
          "Reads a script (PATH: a script file, or a folder holding TUNZO2.CFG; by\n"
@@ -135,15 +194,29 @@ std::string CheckUsage(std::string_view program) {
          "acts on nothing, and prints what the run would do, step by step, with\n"
          "warnings and the error it would stop on.\n"
          "\n"
-         "  --json     print the plan as one JSON document\n"
-         "  --where    show the pointer's position live, as client point and screen\n"
-         "             point (Ctrl-C ends)\n"
-         "  --clicks   with --where: print a line for every left-button press\n"
-         "  --help     print this text\n"
-         "  --version  print the version\n"
+         "  --json      print the plan as one JSON document\n"
+         "  --where     show the pointer's position live, as client point and screen\n"
+         "              point (Ctrl-C ends)\n"
+         "  --clicks    with --where: print a line for every left-button press\n"
+         "  --record    perform TUNZO2.CFG in the current directory as a run would,\n"
+         "              waits and launches included, but take each of the four clicks\n"
+         "              from your own left click, then write the four points into the\n"
+         "              file (no other byte changes; the old file is kept as\n"
+         "              TUNZO2.CFG.bak). Escape or Ctrl-C at a click stops, nothing\n"
+         "              written. With no TUNZO2.CFG, makes one that starts COMMAND,\n"
+         "              waits 2 s, then clicks with 1 s between clicks\n"
+         "  --schedule  run TUNZO2.CFG of the current directory unattended every day\n"
+         "              at HH:MM (Linux: a systemd user timer; Windows: a task of the\n"
+         "              Task Scheduler); --force replaces a schedule not made for\n"
+         "              this folder\n"
+         "  --unschedule  end the current directory's schedule\n"
+         "  --help      print this text\n"
+         "  --version   print the version\n"
          "\n"
-         "Exit code: 0 the run would complete, 1 it would stop on an error, 2 bad usage,\n"
-         "3 the output could not be written.\n";
+         "Exit code: 0 the run would complete (--record: the points were written), 1 it\n"
+         "would stop on an error, 2 bad usage, 3 the output could not be written;\n"
+         "--record: 4 the file could not be read or written (it is as it was),\n"
+         "5 stopped at a click.\n";
 }
 
 int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments) {
@@ -160,6 +233,18 @@ int CheckMain(CheckPlatform& platform, std::string_view program, const std::vect
       return WriteOrFail(platform, program, std::string(program) + " " + TUNZO_VERSION + "\n").value_or(0);
     case CheckOptions::Mode::kWhere:
       return RunWhere(platform, program, *options);
+    case CheckOptions::Mode::kRecord: {
+      std::string why_not;
+      RecordPlatform* recording = platform.Recording(why_not);
+      if (recording == nullptr) {
+        platform.WriteError(std::string(program) + ": " + PrintableText(why_not) + "\n");
+        return 1;
+      }
+      return RecordPoints(platform, *recording, program, options->command);
+    }
+    case CheckOptions::Mode::kSchedule:
+    case CheckOptions::Mode::kUnschedule:
+      return platform.Schedule(program, *options);
     case CheckOptions::Mode::kCheck:
       break;
   }

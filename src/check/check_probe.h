@@ -77,6 +77,9 @@ class CheckProbe {
     static_cast<void>(click_point);
     return std::nullopt;
   }
+  // Where a run would click, in the system's words: "DISPLAY=:0" on X11,
+  // "desktop WinSta0\Default" on Windows; empty when not known.
+  virtual std::string DisplayName() const { return {}; }
 };
 
 }  // namespace tunzo

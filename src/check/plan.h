@@ -32,6 +32,7 @@ struct PlanLine {
 };
 
 struct PlanLaunch {
+  std::string command_line;  // the whole line, as the run starts it
   std::string folder;  // the folder the run tries to enter; empty: none
   std::optional<std::string> entered;  // where it leads, when it can be entered
   bool folder_from_argument = false;   // the folder's last separator lies past the program's name
@@ -69,6 +70,7 @@ struct PlanError {
 
 struct Plan {
   std::string script_path;
+  std::string display;  // where the run would click (CheckProbe::DisplayName)
   OriginReport origin;
   std::optional<ScreenSize> screen;
   std::vector<PlanLine> lines;  // the lines read, in order from line 1

@@ -177,6 +177,7 @@ std::string PlanJson(const Plan& plan) {
   json.Raw("{").Field("script", plan.script_path);
   json.Key("origin").Raw("{").Field("x", plan.origin.client_origin.x).Field("y", plan.origin.client_origin.y);
   json.Field("how", plan.origin.how).Close("},");
+  json.Field("display", plan.display);
   json.Key("screen");
   if (plan.screen) {
     json.Raw("{").Field("width", plan.screen->width).Field("height", plan.screen->height).Close("},");

@@ -195,6 +195,7 @@ std::string_view BarrierFinding(ClickBarrier barrier) {
 std::string PlanText(const Plan& plan) {
   std::string text = "script: " + PrintableText(plan.script_path) + "\n";
   text += "origin: client area at " + PointText(plan.origin.client_origin) + ", " + PrintableText(plan.origin.how) + "\n";
+  if (!plan.display.empty()) text.append("display: ").append(PrintableText(plan.display)).append("\n");
   text += plan.screen ? "screen: " + std::to_string(plan.screen->width) + " x " + std::to_string(plan.screen->height) + "\n"
                       : std::string("screen: unknown, no clamping shown\n");
   if (!plan.steps.empty()) {

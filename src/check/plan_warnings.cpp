@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "check/launch_warnings.h"
 #include "check/plan_text.h"
 #include "core/printable_text.h"
 
@@ -46,6 +47,11 @@ void StepWarnings(const PlanStep& step, const Plan& plan, std::vector<PlanWarnin
       if (launch.program && launch.program->result == ProgramReport::Result::kCannotStart) {
         out.push_back({line, "the program " + CannotStartText(*launch.program) +
                                  "; the run passes over it and says so on standard error"});
+      }
+      if (launch.program) {
+        for (std::string& text : LaunchLineWarnings(launch.command_line, *launch.program)) {
+          out.push_back({line, std::move(text)});
+        }
       }
       break;
     }

@@ -10,7 +10,7 @@
 namespace tunzo {
 
 struct PointerEvent {
-  enum class Kind { kMoved, kLeftPress };
+  enum class Kind { kMoved, kLeftPress, kEscape };  // kEscape: the Escape key, where watched
   Kind kind = Kind::kMoved;
   ScreenPoint screen;  // screen pixels
 };

@@ -70,6 +70,7 @@ class PlanRecorder : public Desktop, public LineTap {
   std::string CurrentDirectory() const override { return directory_; }
   std::optional<StartFailure> StartProgram(const std::string& command_line) override {
     PlanLaunch& launch = CurrentStep().launch;
+    launch.command_line = command_line;
     const auto arguments = SplitCommandLineAt(command_line);
     launch.folder_from_argument = !arguments.empty() && launch.folder.size() > arguments.front().end;
     ProgramReport program = probe_.FindProgram(directory_, command_line);
@@ -226,6 +227,7 @@ Plan CheckScript(CheckProbe& probe, const std::string& script_path) {
   plan.script_path = script_path;
   plan.origin = probe.UnattendedOrigin();
   plan.screen = probe.Screen();
+  plan.display = probe.DisplayName();
 
   // A run stands in the script's folder: relative launches resolve there.
   const std::string here = probe.CurrentDirectory();

@@ -170,6 +170,10 @@ env -u DISPLAY "$TUNZO_CHECK" >"$WORK/out.txt" 2>&1 || status=$?
 expect_eq "no display: check still works" 0 "$status"
 grep -q '^origin: client area at (434, 165), assumed' "$WORK/out.txt" && echo "ok: no display: says the origin is assumed" ||
   fail "no display: origin line $(grep '^origin' "$WORK/out.txt")"
+expect_eq "no display: the plan says where it would click" "display: DISPLAY is not set: no X display to click on" \
+  "$(grep '^display:' "$WORK/out.txt")"
+"$TUNZO_CHECK" >"$WORK/out.txt" 2>&1 || true
+expect_eq "the plan names the display" "display: DISPLAY=$DISPLAY" "$(grep '^display:' "$WORK/out.txt")"
 status=0
 env -u DISPLAY "$TUNZO_CHECK" --where >/dev/null 2>"$WORK/err.txt" || status=$?
 expect_eq "no display: --where fails" 1 "$status"

@@ -9,10 +9,27 @@
 #include "check/check_command.h"
 #include "core/command_line.h"
 #include "platform/win32/check_probe_win32.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/error_mode_win32.h"
 #include "platform/win32/pointer_watch_win32.h"
+#include "platform/win32/schedule_win32.h"
+#include "platform/win32/script_store_win32.h"
 
 namespace {
+
+class RecordPlatformWin32 : public tunzo::RecordPlatform {
+ public:
+  tunzo::Desktop& LiveDesktop() override { return desktop_; }
+  tunzo::ScriptStore& Store() override { return store_; }
+  std::unique_ptr<tunzo::PointerWatch> WatchClicks(std::string& why_not) override {
+    return tunzo::win32::WatchPointerWin32(true, why_not, true);
+  }
+  std::string_view ScriptLineEnd() const override { return "\r\n"; }
+
+ private:
+  tunzo::win32::DesktopWin32 desktop_;
+  tunzo::win32::ScriptStoreWin32 store_;
+};
 
 class CheckPlatformWin32 : public tunzo::CheckPlatform {
  public:
@@ -26,9 +43,14 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
   std::unique_ptr<tunzo::PointerWatch> WatchPointer(bool clicks, std::string& why_not) override {
     return tunzo::win32::WatchPointerWin32(clicks, why_not);
   }
+  tunzo::RecordPlatform* Recording(std::string&) override { return &recording_; }
+  int Schedule(std::string_view program, const tunzo::CheckOptions& options) override {
+    return tunzo::win32::ScheduleTask(*this, program, options);
+  }
 
  private:
   tunzo::win32::CheckProbeWin32 probe_;
+  RecordPlatformWin32 recording_;
 };
 
 }  // namespace

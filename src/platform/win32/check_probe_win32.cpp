@@ -180,4 +180,21 @@ std::optional<ScreenSize> CheckProbeWin32::Screen() const {
   return ScreenSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
 }
 
+namespace {
+
+std::string ObjectName(HANDLE object) {
+  char name[256] = {};
+  DWORD needed = 0;
+  if (object == nullptr || !::GetUserObjectInformationA(object, UOI_NAME, name, sizeof name - 1, &needed)) return "?";
+  return name;
+}
+
+}  // namespace
+
+std::string CheckProbeWin32::DisplayName() const {
+  std::string text("desktop ");
+  text.append(ObjectName(::GetProcessWindowStation())).append("\\");
+  return text.append(ObjectName(::GetThreadDesktop(::GetCurrentThreadId())));
+}
+
 }  // namespace tunzo::win32

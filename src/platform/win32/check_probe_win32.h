@@ -35,6 +35,8 @@ class CheckProbeWin32 : public CheckProbe {
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
     return desktop_.FindClickBarrier(click_point);
   }
+  // "desktop WinSta0\Default": the window station and desktop of this process.
+  std::string DisplayName() const override;
 
  private:
   HINSTANCE instance_;

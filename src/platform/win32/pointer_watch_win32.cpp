@@ -25,7 +25,7 @@ BOOL WINAPI OnConsoleControl(DWORD) {
 
 class PointerWatchWin32 : public PointerWatch {
  public:
-  PointerWatchWin32(bool clicks, HHOOK hook) : clicks_(clicks), hook_(hook) {
+  PointerWatchWin32(bool clicks, HHOOK hook, HHOOK keys) : clicks_(clicks), hook_(hook), keys_(keys) {
     active_ = this;
     timer_ = ::SetTimer(nullptr, 0, kLookEveryMs, nullptr);
   }
@@ -34,6 +34,7 @@ class PointerWatchWin32 : public PointerWatch {
     g_watching_thread.store(0);
     if (timer_ != 0) ::KillTimer(nullptr, timer_);
     ::UnhookWindowsHookEx(hook_);
+    if (keys_ != nullptr) ::UnhookWindowsHookEx(keys_);
     active_ = nullptr;
   }
 
@@ -68,6 +69,14 @@ class PointerWatchWin32 : public PointerWatch {
     return ::CallNextHookEx(nullptr, code, kind, data);  // never swallowed
   }
 
+  static LRESULT CALLBACK OnKey(int code, WPARAM kind, LPARAM data) {
+    if (code == HC_ACTION && active_ != nullptr && (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN)) {
+      const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+      if (key->vkCode == VK_ESCAPE) active_->queue_.push_back({PointerEvent::Kind::kEscape, Where()});
+    }
+    return ::CallNextHookEx(nullptr, code, kind, data);
+  }
+
  private:
   PointerEvent Moved(ScreenPoint where) {
     last_ = where;
@@ -82,6 +91,7 @@ class PointerWatchWin32 : public PointerWatch {
   static inline PointerWatchWin32* active_ = nullptr;
   bool clicks_;
   HHOOK hook_;
+  HHOOK keys_;  // null when the Escape key is not watched
   UINT_PTR timer_ = 0;
   bool first_ = true;
   ScreenPoint last_;
@@ -90,15 +100,24 @@ class PointerWatchWin32 : public PointerWatch {
 
 }  // namespace
 
-std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_not) {
+std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_not, bool escape) {
   const HHOOK hook = ::SetWindowsHookExA(WH_MOUSE_LL, &PointerWatchWin32::OnMouse, ::GetModuleHandleA(nullptr), 0);
   if (hook == nullptr) {
     why_not = "cannot watch the mouse (error " + std::to_string(::GetLastError()) + ")";
     return nullptr;
   }
+  HHOOK keys = nullptr;
+  if (escape) {
+    keys = ::SetWindowsHookExA(WH_KEYBOARD_LL, &PointerWatchWin32::OnKey, ::GetModuleHandleA(nullptr), 0);
+    if (keys == nullptr) {
+      why_not = "cannot watch the Escape key (error " + std::to_string(::GetLastError()) + ")";
+      ::UnhookWindowsHookEx(hook);
+      return nullptr;
+    }
+  }
   g_watching_thread.store(::GetCurrentThreadId());
   ::SetConsoleCtrlHandler(&OnConsoleControl, TRUE);
-  return std::make_unique<PointerWatchWin32>(clicks, hook);
+  return std::make_unique<PointerWatchWin32>(clicks, hook, keys);
 }
 
 }  // namespace tunzo::win32

@@ -11,8 +11,10 @@
 namespace tunzo::win32 {
 
 // Watches on the calling thread, which must be the one that calls Next();
-// Ctrl-C (or closing the console) ends the watch. Null with why_not set when
-// the hook cannot be installed.
-std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_not);
+// Ctrl-C (or closing the console) ends the watch, also when pressed before
+// it started. With escape, the Escape key is watched too (and passed on).
+// Nothing from before the call is seen. Null with why_not set when the hook
+// cannot be installed.
+std::unique_ptr<PointerWatch> WatchPointerWin32(bool clicks, std::string& why_not, bool escape = false);
 
 }  // namespace tunzo::win32

@@ -81,4 +81,12 @@ std::optional<ClickBarrier> CheckProbeX11::FindClickBarrier(std::optional<Screen
   return barriers_.Find(click_point);
 }
 
+std::string CheckProbeX11::DisplayName() const {
+  std::string name("DISPLAY=");
+  if (display_ != nullptr) return name.append(DisplayString(display_));
+  const char* named = std::getenv("DISPLAY");
+  if (named == nullptr) return "DISPLAY is not set: no X display to click on";
+  return name.append(named).append(", which cannot be opened");
+}
+
 }  // namespace tunzo

@@ -32,6 +32,8 @@ class CheckProbeX11 : public CheckProbe {
   // The run's own question (see ClickBarrierFinderX11); without a display,
   // only the login manager's lock.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
+  // "DISPLAY=:0", as connected; DISPLAY's value when it could not be opened.
+  std::string DisplayName() const override;
 
  private:
   Display* display_;

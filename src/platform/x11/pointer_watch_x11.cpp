@@ -1,6 +1,7 @@
 #include "platform/x11/pointer_watch_x11.h"
 
 #include <X11/extensions/XInput2.h>
+#include <X11/keysym.h>
 #include <poll.h>
 
 namespace tunzo {
@@ -11,7 +12,15 @@ constexpr int kPollMs = 50;
 
 class PointerWatchX11 : public PointerWatch {
  public:
-  PointerWatchX11(Display* display, int opcode, const volatile int& stop) : display_(display), opcode_(opcode), stop_(stop) {}
+  PointerWatchX11(Display* display, int opcode, const volatile int& stop)
+      : display_(display), opcode_(opcode), stop_(stop), escape_(XKeysymToKeycode(display, XK_Escape)) {}
+  ~PointerWatchX11() override {
+    if (broken_) return;
+    unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
+    XIEventMask mask{XIAllMasterDevices, sizeof none, none};
+    XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
+    XSync(display_, True);
+  }
 
   std::optional<PointerEvent> Next() override {
     if (first_) {
@@ -23,7 +32,10 @@ class PointerWatchX11 : public PointerWatch {
         pollfd connection{ConnectionNumber(display_), POLLIN, 0};
         poll(&connection, 1, kPollMs);
         // A connection that broke ends the watch rather than spinning.
-        if ((connection.revents & (POLLHUP | POLLERR)) != 0) return std::nullopt;
+        if ((connection.revents & (POLLHUP | POLLERR)) != 0) {
+          broken_ = true;
+          return std::nullopt;
+        }
         // A warped pointer (a program placing it) makes no raw event: look.
         if (const ScreenPoint now = Where(); !(now == last_)) return Moved(now);
         continue;
@@ -33,9 +45,11 @@ class PointerWatchX11 : public PointerWatch {
       XGenericEventCookie* cookie = &event.xcookie;
       if (cookie->type != GenericEvent || cookie->extension != opcode_ || !XGetEventData(display_, cookie)) continue;
       const int type = cookie->evtype;
-      const int button = type == XI_RawButtonPress ? static_cast<const XIRawEvent*>(cookie->data)->detail : 0;
+      const int detail = static_cast<const XIRawEvent*>(cookie->data)->detail;
       XFreeEventData(display_, cookie);
       if (type == XI_RawMotion) return Moved(Where());
+      if (type == XI_RawKeyPress && escape_ != 0 && detail == escape_) return PointerEvent{PointerEvent::Kind::kEscape, Where()};
+      const int button = type == XI_RawButtonPress ? detail : 0;
       if (type == XI_RawButtonPress && button == kLeftButton) return PointerEvent{PointerEvent::Kind::kLeftPress, Where()};
     }
     return std::nullopt;
@@ -59,14 +73,16 @@ class PointerWatchX11 : public PointerWatch {
   Display* display_;
   int opcode_;
   const volatile int& stop_;
+  int escape_;  // the Escape key's code; 0 when the keyboard has none
   bool first_ = true;
+  bool broken_ = false;  // the connection is gone: nothing more is sent on it
   ScreenPoint last_;
 };
 
 }  // namespace
 
 std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,
-                                              std::string& why_not) {
+                                              std::string& why_not, bool escape) {
   int opcode = 0, first_event = 0, first_error = 0;
   int major = 2, minor = 0;
   if (!XQueryExtension(display, "XInputExtension", &opcode, &first_event, &first_error) ||
@@ -77,9 +93,12 @@ std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, con
   unsigned char bits[XIMaskLen(XI_LASTEVENT)] = {};
   XISetMask(bits, XI_RawMotion);
   if (clicks) XISetMask(bits, XI_RawButtonPress);
+  if (escape) XISetMask(bits, XI_RawKeyPress);
   XIEventMask mask{XIAllMasterDevices, sizeof bits, bits};
   XISelectEvents(display, DefaultRootWindow(display), &mask, 1);
-  XFlush(display);
+  // Once the server has answered, it watches; what it sent before is of an
+  // earlier moment and goes.
+  XSync(display, True);
   return std::make_unique<PointerWatchX11>(display, opcode, stop_requested);
 }
 

@@ -15,8 +15,11 @@ namespace tunzo {
 // A watch of display's pointer; null with why_not set when the server has no
 // XInput2. Next() ends once stop_requested (set from a signal handler) is
 // non-zero, checked at least every 50 ms; a pointer that moved without a
-// raw event (warped by a program) is seen at that pace too.
+// raw event (warped by a program) is seen at that pace too. With escape,
+// the Escape key is watched too. Events from before the call are dropped,
+// and the server has taken the watch when it returns: a press made after
+// it is seen. One watch at a time: it stops watching when it ends.
 std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,
-                                              std::string& why_not);
+                                              std::string& why_not, bool escape = false);
 
 }  // namespace tunzo

@@ -1,0 +1,111 @@
+#include "check/launch_warnings.h"
+
+#include <array>
+#include <optional>
+
+#include "check/plan_text.h"
+#include "core/ascii_case.h"
+
+namespace tunzo {
+namespace {
+
+constexpr std::array<std::string_view, 8> kPosixShells{"sh", "bash", "dash", "zsh", "ksh", "mksh", "ash", "busybox"};
+
+std::string_view BaseName(std::string_view path, std::string_view separators) {
+  const std::size_t last = path.find_last_of(separators);
+  return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+bool IsPosixShell(std::string_view program) {
+  const std::string_view name = BaseName(program, "/");
+  for (const std::string_view shell : kPosixShells) {
+    if (name == shell) return true;
+  }
+  return false;
+}
+
+// The Windows program's name as the command line starts it, lower case,
+// without folder and ".exe".
+std::string WindowsProgramName(std::string_view command_line) {
+  const std::size_t start = command_line.find_first_not_of(" \t");
+  if (start == std::string_view::npos) return {};
+  command_line.remove_prefix(start);
+  std::string_view first;
+  if (command_line.front() == '"') {
+    const std::size_t close = command_line.find('"', 1);
+    first = command_line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1);
+  } else {
+    first = command_line.substr(0, command_line.find_first_of(" \t"));
+  }
+  std::string name = AsciiLowerCase(BaseName(first, "\\/:"));
+  if (name.size() > 4 && name.ends_with(".exe")) name.resize(name.size() - 4);
+  return name;
+}
+
+// The first shell operator outside double quotes, if any.
+std::optional<std::string_view> OperatorOutsideQuotes(std::string_view line, bool semicolon) {
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '"') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '>' || c == '<' || c == '|' || (semicolon && c == ';')) return line.substr(i, 1);
+    if (c == '&' && i + 1 < line.size() && line[i + 1] == '&') return line.substr(i, 2);
+  }
+  return std::nullopt;
+}
+
+// The index of the command string of "sh -c STRING ...": the argument after
+// the option group holding c. Nothing when no -c is given.
+std::optional<std::size_t> CommandStringIndex(const std::vector<std::string>& arguments) {
+  for (std::size_t i = 1; i < arguments.size(); ++i) {
+    const std::string& option = arguments[i];
+    if (option.size() < 2 || (option[0] != '-' && option[0] != '+') || option == "--") return std::nullopt;
+    if (option[0] == '-' && option[1] != '-' && option.find('c') != std::string::npos) return i + 1;
+  }
+  return std::nullopt;
+}
+
+std::string NoShellWarning(std::string_view op, bool windows) {
+  std::string text("\"");
+  text.append(op).append("\" outside double quotes is passed to the program as text: no shell reads a launch line");
+  if (windows) return text.append("; start it through cmd /c \"...\" for a shell");
+  return text.append("; start it through sh -c \"...\" for a shell");
+}
+
+}  // namespace
+
+std::vector<std::string> LaunchLineWarnings(std::string_view command_line, const ProgramReport& program) {
+  std::vector<std::string> warnings;
+  if (program.result == ProgramReport::Result::kNothingToStart) return warnings;
+
+  if (program.command_line) {  // Windows: the program splits its own command line
+    const std::string name = WindowsProgramName(command_line);
+    if (name == "cmd" || name == "powershell" || name == "pwsh") return warnings;
+    if (const auto op = OperatorOutsideQuotes(command_line, false)) warnings.push_back(NoShellWarning(*op, true));
+    return warnings;
+  }
+
+  const std::vector<std::string>& arguments = program.arguments;
+  if (command_line.find("\\\"") != std::string_view::npos) {
+    warnings.push_back(std::string("a backslash does not escape a double quote in a launch line: the quote still "
+                                   "groups, and the backslash is passed on; the program receives ")
+                           .append(ArgumentList(arguments)));
+  }
+  const bool shell = !arguments.empty() && IsPosixShell(arguments.front());
+  if (shell) {
+    const std::optional<std::size_t> command = CommandStringIndex(arguments);
+    if (command && *command < arguments.size() && arguments.size() - *command - 1 >= 2) {
+      std::string text("the shell runs only its command string ");
+      text.append(Quoted(arguments[*command])).append("; the ");
+      text.append(std::to_string(arguments.size() - *command - 1));
+      text.append(" words after it become $0, $1...: put the whole command between double quotes");
+      warnings.push_back(text);
+    }
+  } else if (const auto op = OperatorOutsideQuotes(command_line, true)) {
+    warnings.push_back(NoShellWarning(*op, false));
+  }
+  return warnings;
+}
+
+}  // namespace tunzo

@@ -1,0 +1,208 @@
+#include "check/record_points.h"
+
+#include <array>
+#include <exception>
+#include <utility>
+
+#include "automation/script_steps.h"
+#include "check/check_command.h"
+#include "check/plan_text.h"
+#include "check/point_lines.h"
+#include "check/script_check.h"
+#include "app/run_modes.h"
+#include "core/printable_text.h"
+#include "ui/Unit1.h"
+
+namespace tunzo {
+namespace {
+
+constexpr std::size_t kClicks = kClickLines.size();
+
+// Thrown from a click step when the person stops the recording.
+struct RecordingStopped {};
+// Thrown from a click step when the pointer cannot be watched.
+struct WatchFailed {
+  std::string why;
+};
+
+// A script held in memory, read as a run reads its file.
+class MemorySource : public ByteSource {
+ public:
+  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
+  std::size_t Read(std::span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string bytes_;
+  std::size_t position_ = 0;
+};
+
+// Where the unattended run's hidden window would stand.
+class StandingWindow : public FormWindow {
+ public:
+  explicit StandingWindow(ScreenPoint origin) : origin_(origin) {}
+  ScreenPoint ClientOrigin() const override { return origin_; }
+  void Hide() override {}
+  std::string ControlText(std::string_view) const override { return {}; }
+  void SetControlText(std::string_view, const std::string&) override {}
+
+ private:
+  ScreenPoint origin_;
+};
+
+// The live desktop, except that the pointer never moves and a click waits
+// for the person's own; the script read is the copy given.
+class ClickTaker : public Desktop {
+ public:
+  ClickTaker(CheckPlatform& platform, RecordPlatform& recording, std::string script, ScreenPoint origin)
+      : platform_(platform), recording_(recording), live_(recording.LiveDesktop()), script_(std::move(script)),
+        origin_(origin) {}
+
+  const std::array<ClientPoint, kClicks>& Points() const { return points_; }
+
+  bool SetCursorPos(ScreenPoint) override { return true; }
+  bool LeftButtonDown() override { return true; }
+  bool LeftButtonUp() override {
+    const std::size_t number = ++taken_;
+    const std::string counted = "click " + std::to_string(number);
+    // The watch starts afresh: a press made during a wait counts for nothing.
+    std::string why_not;
+    const std::unique_ptr<PointerWatch> watch = recording_.WatchClicks(why_not);
+    if (watch == nullptr) throw WatchFailed{why_not};
+    std::string waiting = counted;
+    platform_.Write(waiting.append(" of ").append(std::to_string(kClicks)).append(
+        ": waiting for your left click (Escape or Ctrl-C stops, nothing written)\n"));
+    while (const std::optional<PointerEvent> event = watch->Next()) {
+      if (event->kind == PointerEvent::Kind::kEscape) break;
+      if (event->kind != PointerEvent::Kind::kLeftPress) continue;
+      const ClientPoint client = ScreenToClient(event->screen, origin_);
+      points_[number - 1] = client;
+      std::string line = counted;
+      line.append(": client ").append(PointText(client)).append(", screen ").append(PointText(event->screen));
+      if (const std::optional<WindowFacts> window = live_.TopLevelWindowAt(event->screen)) {
+        line.append(", window ").append(Quoted(window->title));
+        if (!window->class_name.empty()) line.append(" (").append(PrintableText(window->class_name)).append(")");
+      }
+      platform_.Write(line.append("\n"));
+      return true;
+    }
+    throw RecordingStopped{};
+  }
+  std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override { return std::nullopt; }
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override { return live_.TopLevelWindowAt(point); }
+  void ShowCursor(bool) override {}
+
+  // Waits and launches are the run's own, on the live desktop.
+  FolderRules LaunchFolderRules() const override { return live_.LaunchFolderRules(); }
+  void SetCurrentDirectory(const std::string& folder) override { live_.SetCurrentDirectory(folder); }
+  std::string CurrentDirectory() const override { return live_.CurrentDirectory(); }
+  std::optional<StartFailure> StartProgram(const std::string& command_line) override {
+    return live_.StartProgram(command_line);
+  }
+  void WriteNotice(std::string_view line) override { live_.WriteNotice(line); }
+  void Sleep(std::int32_t milliseconds) override { live_.Sleep(milliseconds); }
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string&) override {
+    return std::make_unique<MemorySource>(script_);
+  }
+
+ private:
+  CheckPlatform& platform_;
+  RecordPlatform& recording_;
+  Desktop& live_;
+  std::string script_;
+  ScreenPoint origin_;
+  std::size_t taken_ = 0;
+  std::array<ClientPoint, kClicks> points_{};
+};
+
+std::string AsItWas(std::string_view file) {
+  std::string text(" ");
+  return text.append(file).append(" is as it was, nothing written\n");
+}
+
+}  // namespace
+
+bool FitsOneScriptLine(std::string_view command) {
+  return command.find_first_of("\r\n\x1A") == std::string_view::npos;
+}
+
+int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string_view program,
+                 const std::optional<std::string>& command) {
+  const std::string me(program);
+  const std::string file(kScriptFileName);
+  CheckProbe& probe = platform.Probe();
+  // The path is fixed before the run: a launch changes the current directory.
+  const std::string folder = probe.CurrentDirectory();
+  const std::string path = probe.Join(folder, file);
+  ScriptStore& store = recording.Store();
+
+  std::string error;
+  const std::optional<ScriptStore::Content> before = store.Read(path, error);
+  if (!before) {
+    platform.WriteError(me + ": cannot read " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
+    return kExitFileUnchanged;
+  }
+  if (before->exists && command) {
+    platform.WriteError(me + ": " + PrintableText(path) +
+                        " exists: a command starts a new script only; record without one to keep its lines\n");
+    return 2;
+  }
+
+  // The run reads a copy whose points are all 0: the old points, empty or
+  // not numbers, must not stop a recording that replaces them.
+  const std::array<ClientPoint, kClicks> zeros{};
+  const std::string_view line_end = recording.ScriptLineEnd();
+  const std::string copy = before->exists ? WithPointLines(before->bytes, zeros)
+                                          : NewScript(command.value_or(""), zeros, line_end);
+  const OriginReport origin = probe.UnattendedOrigin();
+  std::string opening(before->exists ? "recording the points of " : "making a new script ");
+  opening.append(PrintableText(path)).append("; client area at ").append(PointText(origin.client_origin));
+  platform.Write(opening.append(", ").append(PrintableText(origin.how)).append("\n"));
+
+  ClickTaker desktop(platform, recording, copy, origin.client_origin);
+  StandingWindow window(origin.client_origin);
+  TForm1 form(desktop, window);
+  ScriptPlace place;
+  try {
+    form.RunScript(nullptr, &place);
+  } catch (const RecordingStopped&) {
+    platform.WriteError(me + ": the recording was stopped;" + AsItWas(file));
+    return kExitRecordStopped;
+  } catch (const WatchFailed& failed) {
+    platform.WriteError(me + ": " + PrintableText(failed.why) + ";" + AsItWas(file));
+    return 1;
+  } catch (const std::exception& stop) {
+    std::string text = me + ": a run would stop at line " + std::to_string(place.line);
+    const std::string role = LineRole(place.line);
+    if (!role.empty()) text.append(" (").append(role).append(")");
+    text.append(": ").append(ErrorKindName(stop)).append(": ").append(PrintableText(stop.what())).append(";");
+    platform.WriteError(text + AsItWas(file));
+    return 1;
+  }
+
+  // Someone else's edit made meanwhile is not overwritten.
+  const std::optional<ScriptStore::Content> now = store.Read(path, error);
+  if (!now || now->exists != before->exists || now->bytes != before->bytes) {
+    platform.WriteError(me + ": " + PrintableText(path) + " changed during the recording;" + AsItWas(file));
+    return kExitFileUnchanged;
+  }
+  const std::string after = before->exists ? WithPointLines(before->bytes, desktop.Points())
+                                           : NewScript(command.value_or(""), desktop.Points(), line_end);
+  const std::optional<std::string> backup =
+      before->exists ? std::optional<std::string>(path + ".bak") : std::nullopt;
+  if (!store.Replace(path, after, backup, before->bytes, error)) {
+    platform.WriteError(me + ": cannot write " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
+    return kExitFileUnchanged;
+  }
+  std::string done = "wrote the four points into " + PrintableText(path);
+  if (backup) done.append(" (the previous version is ").append(PrintableText(*backup)).append(")");
+  platform.Write(done.append("\n\n"));
+  platform.Write(PlanText(CheckScript(probe, path)));
+  return 0;
+}
+
+}  // namespace tunzo

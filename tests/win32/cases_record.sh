@@ -1,0 +1,83 @@
+# End-to-end cases of TunzoCheck.exe --record and --schedule under Wine: the
+# points are taken from xdotool's clicks on the click recorder the script
+# starts (each sent once the recorder says it waits for it) and written into
+# the CR LF file; the task is made and deleted through Wine's schtasks as
+# far as it goes. Sourced by run-e2e.sh.
+
+# Waits until the recording (output in record.out) waits for click $1.
+await_recorded_click() {
+  local i
+  for i in $(seq 600); do
+    tr -d '\r' <record.out | grep -q "^click $1 of 4: waiting" && return 0
+    kill -0 "$record_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+case_record_points_by_clicking() {
+  # The script starts the click recorder (over the whole desktop) and gives
+  # it three seconds; the old points are no numbers at all.
+  write_script 0 "" "$(windows_path "$HELPERS/click_recorder.exe") $(windows_path "$PWD/clicks.log") 4" 3000 \
+    x y 0 "" "" 0 "" 0 "" "" 0 "" "" "line 18 stays"
+  cp TUNZO2.CFG original.cfg
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --record >record.out 2>record.err &
+  record_pid=$!
+  local n=0 point
+  for point in "500 300" "600 320" "700 340" "800 360"; do
+    n=$((n + 1))
+    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+  done
+  local status=0
+  wait "$record_pid" || status=$?
+  expect_eq "$status" 0 "exit code ($(cat record.err))"
+  # The client area of the hidden window under Wine: the designed corner
+  # plus the frame; the points are relative to it.
+  local origin
+  origin=$(tr -d '\r' <record.out | sed -n 's/.*client area at (\([-0-9]*\), \([-0-9]*\)).*/\1 \2/p' | head -n1)
+  local ox=${origin% *} oy=${origin#* }
+  local expected
+  expected=$(printf '0\r\n\r\n%s\r\n3000\r\n%d\r\n%d\r\n0\r\n%d\r\n%d\r\n0\r\n\r\n0\r\n%d\r\n%d\r\n0\r\n%d\r\n%d\r\nline 18 stays\r\n' \
+    "$(sed -n 3p original.cfg | tr -d '\r')" $((500 - ox)) $((300 - oy)) $((600 - ox)) $((320 - oy)) \
+    $((700 - ox)) $((340 - oy)) $((800 - ox)) $((360 - oy)) | od -c)
+  expect_eq "$(od -c <TUNZO2.CFG)" "$expected" "the CR LF file with the four points"
+  cmp -s TUNZO2.CFG.bak original.cfg || fail "the previous version was not kept"
+  expect_eq "$(grep -c '^down' clicks.log)" 4 "the clicks reached the click recorder"
+  tr -d '\r' <record.out | grep -q '^verdict: the run would complete' || fail "no plan after: $(cat record.out)"
+  expect_eq "$(ls -A | grep -c '\.new-')" 0 "no temporary file left"
+  echo "ok: four clicks recorded into the CR LF file"
+}
+
+case_schedule_as_far_as_wine_goes() {
+  write_script 0 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
+  local name tasks status=0
+  name="tunzo-${PWD##*/}"
+  tasks="$WINEPREFIX/drive_c/windows/system32/tasks"
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 07:30 </dev/null >out.txt 2>&1 || status=$?
+  expect_eq "$status" 0 "--schedule exit code ($(cat out.txt))"
+  [ -f "$tasks/$name" ] || fail "no task file $tasks/$name"
+  # Wine keeps its task files in UTF-8; Windows in UTF-16.
+  if head -c 2 "$tasks/$name" | od -An -tx1 | grep -q 'ff fe'; then
+    iconv -f UTF-16 -t UTF-8 "$tasks/$name" >task.xml
+  else
+    cp "$tasks/$name" task.xml
+  fi
+  grep -q "Made by TunzoCheck --schedule for the folder" task.xml || fail "the task file is not ours: $(head -c 600 task.xml)"
+  echo "ok: --schedule made the task"
+  # Ours for this folder: replaced; another's: refused without --force.
+  status=0
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 08:00 </dev/null >out.txt 2>&1 || status=$?
+  expect_eq "$status" 0 "--schedule again ($(cat out.txt))"
+  mkdir -p "other/${PWD##*/}"
+  (cd "other/${PWD##*/}" && write_script 0 && status=0 &&
+    { wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 09:00 </dev/null >../../out.txt 2>&1 || status=$?; } &&
+    expect_eq "$status" 1 "another folder's task refused ($(cat ../../out.txt))")
+  echo "ok: rescheduled; another folder's task refused"
+  status=0
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --unschedule </dev/null >out.txt 2>&1 || status=$?
+  expect_eq "$status" 0 "--unschedule exit code ($(cat out.txt))"
+  [ -f "$tasks/$name" ] && fail "the task file is still there after --unschedule"
+  echo "ok: --unschedule deleted the task"
+}
