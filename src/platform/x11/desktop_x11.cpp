@@ -15,6 +15,7 @@
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
+#include "platform/x11/window_facts_x11.h"
 
 extern char** environ;
 
@@ -119,7 +120,9 @@ bool DesktopX11::LeftButtonUp() {
 
 std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
 
-std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
+std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint point) {
+  return ReadTopLevelWindowAt(display_, point);
+}
 
 void DesktopX11::ConfirmClicks() {
   // Moves and clicks that follow one another need no round trip each: the
