@@ -31,7 +31,6 @@ bool DesktopWin32::LeftButtonUp() {
 
 std::optional<ClickBarrier> DesktopWin32::FindClickBarrier(std::optional<ScreenPoint>) { return std::nullopt; }
 
-std::optional<WindowFacts> DesktopWin32::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 
 void DesktopWin32::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 
