@@ -30,16 +30,24 @@ std::string ContextFor(const Desktop& desktop, const ScriptPlace& place, const s
   return ReportContext(place, file_not_found, desktop.LaunchFolderRules());
 }
 
-int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& window) {
+int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& window, RunObserver* observer) {
   window.Hide();
   ScriptPlace place;
   try {
-    form.RunScript(nullptr, &place);
+    if (observer != nullptr) observer->RunStarting(place, window);
+    form.RunScript(observer != nullptr ? observer->LineWatch() : nullptr, &place);
   } catch (const std::exception& error) {
+    if (observer != nullptr) {
+      std::string kind_and_message = ErrorKindName(error);
+      kind_and_message += ": ";
+      kind_and_message += error.what();
+      observer->RunEnded(1, kind_and_message);
+    }
     SetStage("while the run's error box was shown");
     ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error));
     return 1;
   }
+  if (observer != nullptr) observer->RunEnded(0, "");
   SetStage("after the run's last step");
   return 0;
 }
@@ -80,10 +88,11 @@ InformationRequest RequestedInformation(const std::vector<std::string>& argument
   return InformationRequest::kNone;
 }
 
-int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments) {
+int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments,
+                   RunObserver* observer) {
   const std::unique_ptr<FormWindow> window = shell.CreateMainWindow(Form1Layout());
   TForm1 form(desktop, *window);
-  return IsUnattendedRun(arguments) ? RunUnattended(shell, desktop, form, *window)
+  return IsUnattendedRun(arguments) ? RunUnattended(shell, desktop, form, *window, observer)
                                     : RunInteractive(shell, form, *window);
 }
 

@@ -11,7 +11,9 @@
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/shell_win32.h"
+#include "platform/win32/trace_file_win32.h"
 #include "platform/win32/window_station_win32.h"
+#include "trace/trace_setup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Whether anyone could see a box is found out once, here.
@@ -20,6 +22,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     tunzo::win32::DesktopWin32 desktop;
     std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+    const auto trace =
+        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, [] {
+          return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), ::GetSystemMetrics(SM_CXSCREEN),
+                                 ::GetSystemMetrics(SM_CYSCREEN)};
+        });
+    if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
     return tunzo::RunApplication(shell, desktop, arguments);
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):

@@ -26,8 +26,8 @@ constexpr unsigned int kLeftButton = 1;
 
 // Starts argv detached from the tool: its own session, default signal
 // handling and an empty signal mask, whatever the tool has set up. Returns
-// posix_spawnp's error number, 0 when the program started.
-int SpawnDetached(std::vector<std::string>& arguments) {
+// posix_spawnp's error number, 0 when the program started (as child).
+int SpawnDetached(std::vector<std::string>& arguments, pid_t& child) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -41,7 +41,6 @@ int SpawnDetached(std::vector<std::string>& arguments) {
   posix_spawnattr_setsigdefault(&attributes, &all_signals);
   posix_spawnattr_setsigmask(&attributes, &no_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t child;
   const int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   return error;
@@ -151,11 +150,16 @@ std::string DesktopX11::CurrentDirectory() const {
 }
 
 std::optional<StartFailure> DesktopX11::StartProgram(const std::string& command_line) {
+  last_started_.reset();
   std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) return std::nullopt;  // blanks only: nothing to start
   ConfirmClicks();
-  const int error = SpawnDetached(arguments);
-  if (error == 0) return std::nullopt;
+  pid_t child = 0;
+  const int error = SpawnDetached(arguments, child);
+  if (error == 0) {
+    last_started_ = child;
+    return std::nullopt;
+  }
   return StartFailure{arguments.front(), PosixStartReason(error)};
 }
 
