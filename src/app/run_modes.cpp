@@ -40,7 +40,7 @@ int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& wind
     if (observer != nullptr) {
       std::string kind_and_message = ErrorKindName(error);
       kind_and_message += ": ";
-      kind_and_message += error.what();
+      kind_and_message += WithFullStop(error.what());
       observer->RunEnded(1, kind_and_message);
     }
     SetStage("while the run's error box was shown");
