@@ -21,8 +21,9 @@ using TraceFileOpener = std::function<std::unique_ptr<TraceSink>(const std::stri
 // The trace and what it writes to.
 class Trace {
  public:
+  // sink: null for pictures alone.
   Trace(Desktop& desktop, std::unique_ptr<TraceSink> sink, RunFacts facts)
-      : sink_(std::move(sink)), desktop_(desktop, *sink_, std::move(facts)) {}
+      : sink_(std::move(sink)), desktop_(desktop, sink_.get(), std::move(facts)) {}
   TracingDesktop& desktop() { return desktop_; }
 
  private:
@@ -30,10 +31,12 @@ class Trace {
   TracingDesktop desktop_;
 };
 
-// The trace TUNZO_TRACE asks for, over desktop; null when it is off, or when
-// its file is refused or cannot be opened: then one warning goes to
-// standard error, and the run goes on as without the variable.
+// The trace TUNZO_TRACE asks for, over desktop, with the pictures
+// TUNZO_SHOTS asks for where pictures (the platform's) is given; null when
+// both are off. A trace file that is refused or cannot be opened, or a
+// pictures folder that cannot be written, gives one warning on standard
+// error, and the run goes on as without that variable.
 std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle style, const TraceFileOpener& open_file,
-                                  const std::function<RunFacts()>& facts);
+                                  ScreenPictures* pictures, const std::function<RunFacts()>& facts);
 
 }  // namespace tunzo

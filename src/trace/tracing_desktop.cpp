@@ -1,5 +1,6 @@
 #include "trace/tracing_desktop.h"
 
+#include <fstream>
 #include <utility>
 
 #include "automation/script_steps.h"
@@ -12,11 +13,20 @@ constexpr std::size_t kKeptLineText = 256;
 
 }  // namespace
 
-TracingDesktop::TracingDesktop(Desktop& desktop, TraceSink& sink, RunFacts facts)
+TracingDesktop::TracingDesktop(Desktop& desktop, TraceSink* sink, RunFacts facts)
     : desktop_(desktop), sink_(sink), facts_(std::move(facts)), start_(std::chrono::steady_clock::now()) {}
+
+void TracingDesktop::TakePictures(ScreenPictures& pictures, std::string folder,
+                                  std::function<void(std::string_view)> warn) {
+  pictures_ = &pictures;
+  picture_folder_ = std::move(folder);
+  warn_ = std::move(warn);
+}
 
 void TracingDesktop::RunStarting(const ScriptPlace& place, const FormWindow& window) {
   start_ = std::chrono::steady_clock::now();
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) run_start_ = *local;
   place_ = &place;
   window_ = &window;
 }
@@ -27,7 +37,9 @@ std::int64_t TracingDesktop::ElapsedMicroseconds() const {
 
 TraceRecord TracingDesktop::Record(std::string_view kind) const { return TraceRecord(ElapsedMicroseconds(), kind); }
 
-void TracingDesktop::Write(const TraceRecord& record) { sink_.WriteLine(record.Line()); }
+void TracingDesktop::Write(const TraceRecord& record) {
+  if (sink_ != nullptr) sink_->WriteLine(record.Line());
+}
 
 int TracingDesktop::StepLine() const {
   const auto step = StepReadingLine(place_->line);
@@ -98,6 +110,7 @@ void TracingDesktop::RunEnded(int exit_code, const std::string& error) {
   }
   Write(record);
   place_ = nullptr;
+  if (pictures_ != nullptr) WriteIndex();
 }
 
 bool TracingDesktop::SetCursorPos(ScreenPoint point) {
@@ -105,7 +118,8 @@ bool TracingDesktop::SetCursorPos(ScreenPoint point) {
   if (!Watching()) return moved;
   RecordStepsBefore(StepLine());
   const ScreenPoint origin = window_->ClientOrigin();
-  click_ = PendingClick{point, ScreenToClient(point, origin), desktop_.TopLevelWindowAt(point), !moved};
+  click_ = PendingClick{point, ScreenToClient(point, origin), desktop_.TopLevelWindowAt(point), !moved, {}};
+  if (pictures_ != nullptr) click_->picture = TakePicture(point, StepLine());
   return moved;
 }
 
@@ -134,9 +148,45 @@ void TracingDesktop::RecordClick(int first_line) {
     if (!window->program.empty()) record.Text("program", window->program);
   }
   if (click_->refused) record.Number("refused", 1);
+  if (!click_->picture.empty()) {
+    record.Text("picture", click_->picture);
+    indexed_.push_back({click_->picture, record.Line()});
+  }
   Write(record);
   recorded_up_to_ = first_line + 1;
   click_.reset();
+}
+
+std::string TracingDesktop::TakePicture(ScreenPoint point, int first_line) {
+  // The system keeps the pointer on the screen: the click lands there.
+  const ScreenPoint on_screen = ClampToScreen(point, facts_.screen_width, facts_.screen_height);
+  const ScreenArea area = PictureArea(on_screen, facts_.screen_width, facts_.screen_height);
+  if (area.width <= 0 || area.height <= 0) return {};
+  std::optional<Picture> picture = pictures_->ReadArea(area);
+  if (!picture) return {};
+  DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);
+  std::string name = PictureFileName(run_start_, first_line);
+  std::string path = picture_folder_;
+  path += desktop_.LaunchFolderRules().separators.front();
+  path += name;
+  if (!pictures_->WritePng(*picture, path)) {
+    std::string warning = "cannot write the picture ";
+    warning += path;
+    warn_(warning);
+    pictures_ = nullptr;  // one warning; the run goes on without pictures
+    return {};
+  }
+  return name;
+}
+
+void TracingDesktop::WriteIndex() {
+  std::string title = "Tunzo run of ";
+  title += PictureFileName(run_start_, 0).substr(0, 15);
+  std::string path = picture_folder_;
+  path += desktop_.LaunchFolderRules().separators.front();
+  path += "index.html";
+  std::ofstream index(path, std::ios::binary | std::ios::trunc);
+  index << PictureIndexHtml(title, indexed_);
 }
 
 std::optional<ClickBarrier> TracingDesktop::FindClickBarrier(std::optional<ScreenPoint> click_point) {

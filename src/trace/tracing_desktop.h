@@ -12,18 +12,25 @@
 //          system refused the input
 //   end    exit_code, and error and line after an error
 //
+// With pictures, each click's record also goes under its picture in the
+// folder's index.html.
+//
 // It changes nothing the run does: each call goes on unchanged and in the
 // same order; it only asks the desktop one more thing, the window under a
 // click's point, after the move and before the press.
 #pragma once
 
 #include <chrono>
+#include <ctime>
+#include <functional>
+#include <vector>
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 
 #include "app/run_modes.h"
+#include "trace/click_pictures.h"
 #include "core/integer_text.h"
 #include "platform.h"
 #include "trace/trace_record.h"
@@ -33,7 +40,13 @@ namespace tunzo {
 
 class TracingDesktop : public Desktop, public RunObserver, private LineTap {
  public:
-  TracingDesktop(Desktop& desktop, TraceSink& sink, RunFacts facts);
+  // sink: where records go; null for pictures alone.
+  TracingDesktop(Desktop& desktop, TraceSink* sink, RunFacts facts);
+
+  // Takes a picture of each click into folder (a full path) through
+  // pictures. The first picture that cannot be written is reported once
+  // through warn, and no more are taken.
+  void TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn);
 
   // RunObserver
   void RunStarting(const ScriptPlace& place, const FormWindow& window) override;
@@ -63,6 +76,7 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
     ClientPoint client;
     std::optional<WindowFacts> window;
     bool refused = false;
+    std::string picture;  // its file's name, when one was written
   };
   // A line as the run read it: its text, cut after kKeptLineText bytes,
   // and its value for a wait's line.
@@ -89,9 +103,13 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
   void RecordStepsBefore(int first_line);
   void RecordStepWithoutCall(const StepAtLine& step);
   void RecordClick(int first_line);
+  // The picture of the screen around point, with the crosshair; its file's
+  // name, empty when none was written.
+  std::string TakePicture(ScreenPoint point, int first_line);
+  void WriteIndex();
 
   Desktop& desktop_;
-  TraceSink& sink_;
+  TraceSink* sink_;
   const RunFacts facts_;
   std::chrono::steady_clock::time_point start_;
   const ScriptPlace* place_ = nullptr;
@@ -100,6 +118,11 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
   int reading_line_ = 1;    // the line the tap is being handed
   std::map<int, ReadLine> lines_;
   std::optional<PendingClick> click_;
+  ScreenPictures* pictures_ = nullptr;
+  std::string picture_folder_;
+  std::function<void(std::string_view)> warn_;
+  std::tm run_start_{};
+  std::vector<IndexedPicture> indexed_;
 };
 
 }  // namespace tunzo

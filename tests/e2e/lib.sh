@@ -40,10 +40,11 @@ client_corner() {  # client_corner WINDOW_ID
 }
 
 # Starts the tests' click recorder in the background, to log up to COUNT
-# clicks in LOG, and waits until it is ready for them. Sets RECORDER_PID;
-# fails when it never got ready.
-start_click_recorder() {  # start_click_recorder LOG COUNT
-  "$CLICK_RECORDER" "$1" "$2" &
+# clicks in LOG (its window painted in COLOUR, 0xRRGGBB, when given), and
+# waits until it is ready for them. Sets RECORDER_PID; fails when it never
+# got ready.
+start_click_recorder() {  # start_click_recorder LOG COUNT [COLOUR]
+  "$CLICK_RECORDER" "$@" &
   RECORDER_PID=$!
   for _ in $(seq 100); do grep -q '^ready' "$1" 2>/dev/null && return 0; sleep 0.05; done
   return 1

@@ -3,6 +3,7 @@
 #include <regex>
 
 #include "fakes.h"
+#include "trace/click_pictures.h"
 #include "trace/trace_record.h"
 #include "trace/trace_setting.h"
 #include "trace/trace_setup.h"
@@ -82,7 +83,7 @@ class TracedRunTest : public ::testing::Test {
   // The run's records without their times.
   std::vector<std::string> Run(const std::string& script, int expected_exit_code) {
     desktop.script = script;
-    TracingDesktop traced(desktop, sink, {"0.1.0", ":7", 1280, 1024});
+    TracingDesktop traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
     EXPECT_EQ(RunApplication(shell, traced, {"/O"}, &traced), expected_exit_code);
     std::vector<std::string> records;
     const std::regex time("^trace [0-9]+\\.[0-9]{3} ");
@@ -137,7 +138,7 @@ TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStoppe
 
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
   desktop.script.reset();
-  TracingDesktop traced(desktop, sink, {"0.1.0", ":7", 1280, 1024});
+  TracingDesktop traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
   EXPECT_EQ(RunApplication(shell, traced, {"/O"}, &traced), 1);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_NE(sink.lines[1].find(" end exit_code=1 error=\"EInOutError: File not found.\""), std::string::npos);
@@ -155,29 +156,77 @@ TEST(TraceSetupTest, ARefusedOrUnwritableTargetGivesOneWarningAndNoTrace) {
   };
   const auto facts = [] { return RunFacts{}; };
 
-  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, facts), nullptr);
+  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
   EXPECT_EQ(shell.standard_error, "");
 
   shell.environment["TUNZO_TRACE"] = "logs/trace";
-  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, facts), nullptr);
+  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
   EXPECT_EQ(shell.standard_error,
             "tunzo: TUNZO_TRACE: not an absolute path: logs/trace; the run goes on without a trace\n");
   EXPECT_EQ(opened, 0);
 
   shell.standard_error.clear();
   shell.environment["TUNZO_TRACE"] = "/root/\x1b[2Jtrace";
-  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, facts), nullptr);
+  EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
   EXPECT_EQ(shell.standard_error,
             "tunzo: TUNZO_TRACE: cannot write to /root/\\x1B[2Jtrace; the run goes on without a trace\n");
   EXPECT_EQ(opened, 1);
 
   shell.standard_error.clear();
   shell.environment["TUNZO_TRACE"] = "true";
-  const auto trace = StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, facts);
+  const auto trace = StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts);
   ASSERT_NE(trace, nullptr);
   desktop.script = "0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n";
   EXPECT_EQ(RunApplication(shell, trace->desktop(), {"/O"}, &trace->desktop()), 0);
   EXPECT_EQ(std::count(shell.standard_error.begin(), shell.standard_error.end(), '\n'), 15);
+}
+
+}  // namespace
+}  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+TEST(ClickPicturesTest, TheAreaIsCutAtTheScreensEdges) {
+  struct Case {
+    ScreenPoint point;
+    ScreenArea area;
+  };
+  const Case cases[] = {
+      {{640, 512}, {520, 432, 240, 160}},   // in the middle
+      {{0, 0}, {0, 0, 120, 80}},            // the top-left corner
+      {{1279, 1023}, {1159, 943, 121, 81}}, // the bottom-right corner
+      {{1280, 10}, {0, 0, 0, 0}},           // off the screen: no picture
+  };
+  for (const Case& c : cases) {
+    const ScreenArea area = PictureArea(c.point, 1280, 1024);
+    EXPECT_EQ(std::vector<std::int32_t>({area.left, area.top, area.width, area.height}),
+              std::vector<std::int32_t>({c.area.left, c.area.top, c.area.width, c.area.height}))
+        << c.point.x << "," << c.point.y;
+  }
+}
+
+TEST(ClickPicturesTest, TheCrosshairCoversThePointAndStopsAtTheEdges) {
+  Picture picture{5, 4, std::vector<std::uint8_t>(5 * 4 * 3, 0)};
+  DrawCrosshair(picture, 0, 3);  // a corner: arms reach out of the picture
+  const auto at = [&picture](int x, int y) {
+    return std::vector<std::uint8_t>(picture.rgb.begin() + (y * 5 + x) * 3, picture.rgb.begin() + (y * 5 + x) * 3 + 3);
+  };
+  const std::vector<std::uint8_t> crosshair(std::begin(kCrosshairRgb), std::end(kCrosshairRgb));
+  EXPECT_EQ(at(0, 3), crosshair);
+  EXPECT_EQ(at(4, 3), crosshair);
+  EXPECT_EQ(at(0, 0), crosshair);
+  EXPECT_EQ(at(1, 2), std::vector<std::uint8_t>(3, 0));
+}
+
+TEST(ClickPicturesTest, NamesSortByRunAndLineAndTheIndexIsEscaped) {
+  std::tm start{};
+  start.tm_year = 2026 - 1900, start.tm_mon = 11, start.tm_mday = 16, start.tm_hour = 2, start.tm_min = 0;
+  EXPECT_EQ(PictureFileName(start, 5), "20261216-020000-line05.png");
+  EXPECT_EQ(PictureFileName(start, 16), "20261216-020000-line16.png");
+  const std::string page = PictureIndexHtml("run", {{"a.png", "trace 1.000 click title=\"<b>&'\""}});
+  EXPECT_NE(page.find("<img src=\"a.png\""), std::string::npos);
+  EXPECT_NE(page.find("title=&quot;&lt;b&gt;&amp;&#39;&quot;</figcaption>"), std::string::npos);
 }
 
 }  // namespace
