@@ -76,3 +76,28 @@ case_trace_file_appends_and_a_bad_target_warns_once() {
   done
   [ ! -e relative.txt ] || fail "a relative trace file was written"
 }
+
+# TUNZO_SHOTS: a PNG of the screen around each click, with the crosshair's
+# colour on the point, and the index. What is around the point is not
+# checked here: under Wine on Xvfb a copy of the screen mostly reads black
+# where another process's window is (the Linux end-to-end test checks it).
+case_shots_show_each_click_with_a_crosshair() {
+  mkdir programs shots
+  cp "$HELPERS/click_recorder.exe" programs/
+  write_traced_script
+  local status=0
+  TUNZO_SHOTS="$(windows_path "$PWD/shots")" wine_run "$TUNZO" /O 2>stderr.txt || status=$?
+  expect_eq "$status" 0 "exit code"
+  expect_eq "$(cat stderr.txt)" "" "nothing on standard error"
+  local pictures picture
+  pictures=$(cd shots && ls *.png | paste -sd' ')
+  grep -qE '^([0-9]{8}-[0-9]{6})-line05\.png \1-line08\.png \1-line13\.png \1-line16\.png$' <<<"$pictures" ||
+    fail "picture names: $pictures"
+  for picture in shots/*.png; do
+    expect_eq "$(identify -format '%m %wx%h' "$picture" 2>&1)" "PNG 240x160" "$picture decodes"
+    expect_eq "$(convert "$picture" -format '%[pixel:p{120,80}]' info:)" "srgb(255,0,255)" "$picture: the crosshair"
+  done
+  expect_eq "$(grep -c '<img src="[0-9-]*line[0-9]*\.png"' shots/index.html)" 4 "the index shows the four pictures"
+  grep -q 'click lines=16-17 client=(70,80) .*class=&quot;TunzoTestClickRecorder&quot;' shots/index.html ||
+    fail "the index's records: $(cat shots/index.html)"
+}

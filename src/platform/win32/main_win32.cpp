@@ -10,6 +10,7 @@
 #include "app/unattended_report.h"
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
+#include "platform/win32/screen_pictures_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "platform/win32/trace_file_win32.h"
 #include "platform/win32/window_station_win32.h"
@@ -20,10 +21,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   tunzo::win32::ShellWin32 shell(instance, tunzo::win32::WindowStationVisible());
   try {
     tunzo::win32::DesktopWin32 desktop;
+    tunzo::win32::ScreenPicturesWin32 pictures;
     std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
     const auto trace =
-        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, nullptr, [] {
+        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, &pictures, [] {
           return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), ::GetSystemMetrics(SM_CXSCREEN),
                                  ::GetSystemMetrics(SM_CYSCREEN)};
         });
