@@ -9,7 +9,7 @@
 //          pid (where the system tells it) or failed (the reason)
 //   click  lines, client, screen, then the window under the point: class,
 //          title, pid, program (each only where known); refused=1 when the
-//          system refused the input
+//          system refused the input; picture, its file, with pictures
 //   end    exit_code, and error and line after an error
 //
 // With pictures, each click's record also goes under its picture in the
