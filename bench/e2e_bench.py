@@ -6,6 +6,10 @@ the same run on the same Xvfb.
            moves and clicks) against bench/e2e/minimal_run, the least an
            Xlib + XTest program does for the same work: medians and their
            ratio (the programs take turns, run after run)
+  trace    the floor's run with TUNZO_TRACE appending to a file beside the
+           same run without it: medians and their ratio (turns as above)
+  shots    the speed figure's run with TUNZO_SHOTS beside it without: the
+           milliseconds each click's picture costs (turns as above)
   speed    the same four moves and clicks without launches against one
            chained xdotool invocation doing them: medians and their ratio
            (the programs take turns)
@@ -142,7 +146,7 @@ class Bench:
         (self.results / f"{figure}.json").write_text(json.dumps(data, indent=2))
 
     def interleaved_medians(self, runs, commands, warmup=20):
-        """Median milliseconds of each (name, argv), run in the work folder
+        """Median milliseconds of each (name, argv[, environment additions]), run in the work folder
         with standard output discarded, in rounds: each round runs every
         command once, the order turning by one from round to round, so that
         a load that comes and goes weighs on all of them alike (hyperfine
@@ -160,8 +164,9 @@ class Bench:
                 for turn in range(len(commands)):
                     index = (turn + round_number) % len(commands)
                     argv = commands[index][1]
+                    env = {**os.environ, **commands[index][2]} if len(commands[index]) > 2 else os.environ
                     start = time.perf_counter_ns()
-                    pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=discard)
+                    pid = os.posix_spawnp(argv[0], argv, env, file_actions=discard)
                     _, status, usage = os.wait4(pid, 0)
                     elapsed_ms = (time.perf_counter_ns() - start) / 1e6
                     if os.waitstatus_to_exitcode(status) != 0:
@@ -195,7 +200,7 @@ class Bench:
         """The CPU time of the last interleaved run, into data and as text.
         A process's CPU time includes that of the children it waited for
         (tunzo collects the programs it starts; the minimal program does not)."""
-        data["cpu_median_ms"] = dict(zip((name for name, _ in commands), self.cpu_medians_ms))
+        data["cpu_median_ms"] = dict(zip((command[0] for command in commands), self.cpu_medians_ms))
         return "; CPU time (user + system, median): " + ", ".join(
             f"{name} {ms:.2f} ms" for name, ms in data["cpu_median_ms"].items())
 
@@ -220,6 +225,43 @@ class Bench:
         row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
             f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
             f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}")
+
+    # --- trace ---------------------------------------------------------------
+    def trace(self, runs):
+        """The floor's run with TUNZO_TRACE appending to a file, beside the
+        same run without it."""
+        self.write_script(script_text(0, launch="true"))
+        trace_file = self.work / "bench.trace"
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]),
+                    ("tunzo /O, TUNZO_TRACE=file", [str(self.tunzo), "/O"], {"TUNZO_TRACE": str(trace_file)})]
+        plain_ms, traced_ms = self.interleaved_medians(runs, commands)
+        trace_file.unlink(missing_ok=True)
+        data = {"runs": runs, "tunzo_median_ms": plain_ms, "traced_median_ms": traced_ms,
+                "traced_over_plain": traced_ms / plain_ms}
+        note = self.cpu_note(data, commands)
+        self.save("trace", data)
+        row(f"Unattended run as the floor's, TUNZO_TRACE to a file (median of {runs})", f"{traced_ms:.2f} ms",
+            f"the same run without it: {plain_ms:.2f} ms (traced/plain = **{traced_ms / plain_ms:.2f}**){note}")
+
+    # --- shots ---------------------------------------------------------------
+    def shots(self, runs):
+        """The speed figure's run (four clicks) with TUNZO_SHOTS beside the
+        same run without it: the difference per click."""
+        self.write_script(script_text(0))
+        folder = self.work / "shots"
+        folder.mkdir(exist_ok=True)
+        commands = [("tunzo /O", [str(self.tunzo), "/O"]),
+                    ("tunzo /O, TUNZO_SHOTS", [str(self.tunzo), "/O"], {"TUNZO_SHOTS": str(folder)})]
+        plain_ms, shots_ms = self.interleaved_medians(runs, commands, warmup=5)
+        shutil.rmtree(folder, ignore_errors=True)
+        per_click_ms = (shots_ms - plain_ms) / 4
+        data = {"runs": runs, "tunzo_median_ms": plain_ms, "shots_median_ms": shots_ms,
+                "ms_per_click": per_click_ms}
+        note = self.cpu_note(data, commands)
+        self.save("shots", data)
+        row(f"Unattended run, 4 clicks, TUNZO_SHOTS (median of {runs})", f"{shots_ms:.2f} ms",
+            f"the same run without it: {plain_ms:.2f} ms (**{per_click_ms:.2f} ms per click**, libpng's "
+            f"loading included){note}")
 
     # --- speed ---------------------------------------------------------------
     def speed(self, runs):
@@ -510,14 +552,14 @@ def row(figure, ours, peer, load=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "speed", "loader", "waits", "startup", "memory", "check", "barrier"]
+    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
-    default_runs = {"floor": 300, "speed": 300, "loader": 20, "waits": 100, "startup": 100, "memory": 20,
-                    "check": 100, "barrier": 2000}
+    default_runs = {"floor": 300, "trace": 300, "shots": 100, "speed": 300, "loader": 20, "waits": 100,
+                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")

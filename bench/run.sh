@@ -3,6 +3,8 @@
 #
 #   bench/run.sh core       the parser and the line reader (Google Benchmark)
 #   bench/run.sh floor      unattended run against a minimal Xlib + XTest program
+#   bench/run.sh trace      unattended run with TUNZO_TRACE to a file against the same run without it
+#   bench/run.sh shots      unattended run with TUNZO_SHOTS: the milliseconds per click's picture
 #   bench/run.sh speed      unattended run without launches against chained xdotool
 #   bench/run.sh loader     shared objects, relocations and loader time at start-up
 #   bench/run.sh waits      overshoot of 1, 10, 100 and 1000 ms delays beside a bare absolute sleep
@@ -24,7 +26,7 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core floor speed loader waits startup memory check barrier)
+[ ${#figures[@]} -eq 0 ] && figures=(core floor trace shots speed loader waits startup memory check barrier)
 before=()
 if [ -n "${TUNZO_BEFORE:-}" ]; then
   rm -rf build/bench-before

@@ -58,6 +58,9 @@ class Desktop {
   // waited for and no handle to it is kept. Returns why it could not be
   // started, in the system's words; nothing when it started.
   virtual std::optional<StartFailure> StartProgram(const std::string& command_line) = 0;
+  // The process id of the program the last StartProgram started; nothing
+  // where the system's way of starting it does not tell.
+  virtual std::optional<std::int64_t> LastStartedProcessId() const { return std::nullopt; }
   // Writes one line of the run's own (a launch that could not start) to
   // standard error, where the process has one, with the platform's line end.
   // A failed write is ignored: the run goes on.

@@ -115,10 +115,11 @@ pointer_reaches() {  # pointer_reaches X Y
 }
 
 # Starts the tests' click recorder in the background, to log up to COUNT
-# clicks in LOG, and waits until it is ready for them. Sets RECORDER_PID;
-# fails when it never got ready.
-start_click_recorder() {  # start_click_recorder LOG COUNT
-  "$CLICK_RECORDER" "$1" "$2" &
+# clicks in LOG (its window painted in COLOUR, 0xRRGGBB, when given), and
+# waits until it is ready for them. Sets RECORDER_PID; fails when it never
+# got ready.
+start_click_recorder() {  # start_click_recorder LOG COUNT [COLOUR]
+  "$CLICK_RECORDER" "$@" &
   RECORDER_PID=$!
   wait_lines "$1" '^ready' 1
 }

@@ -1,15 +1,20 @@
 // A click-recording X client for the end-to-end tests.
 //
-//   click_recorder LOG [CLICKS]
+//   click_recorder LOG [CLICKS [COLOUR]]
 //
-// Covers the whole screen with an invisible input window and writes to LOG,
+// Covers the whole screen with an invisible input window (or, given COLOUR
+// as a 24-bit 0xRRGGBB pixel, a window painted in it) and writes to LOG,
 // one line each: "cwd PATH" (the folder it was started in), "ready" once it
 // receives clicks, then "down X Y MICROS" and "up X Y MICROS" for every left
 // button press and release, in screen pixels, with a monotonic timestamp,
 // and "mark" for every middle-button press (which tests send to mark a point
 // in the log).
 // Ends after CLICKS releases (default 4), or after 60 seconds.
+// The window is named as an application's is: WM_CLASS "click_recorder",
+// "ClickRecorder", the title "Click recorder", its process id and machine.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -34,6 +39,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int clicks_wanted = argc > 2 ? std::atoi(argv[2]) : 4;
+  const bool painted = argc > 3;
+  const unsigned long colour = painted ? std::strtoul(argv[3], nullptr, 16) : 0;
   FILE* log = std::fopen(argv[1], "w");
   if (log == nullptr) return 2;
   char cwd[4096];
@@ -46,10 +53,25 @@ int main(int argc, char** argv) {
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;  // no window manager moves or frames it
   attributes.event_mask = ButtonPressMask | ButtonReleaseMask | StructureNotifyMask;
-  const Window window = XCreateWindow(display, RootWindow(display, screen), 0, 0,
-                                      static_cast<unsigned>(DisplayWidth(display, screen)),
-                                      static_cast<unsigned>(DisplayHeight(display, screen)), 0, 0, InputOnly,
-                                      CopyFromParent, CWOverrideRedirect | CWEventMask, &attributes);
+  attributes.background_pixel = colour;
+  const Window window = XCreateWindow(
+      display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(DisplayWidth(display, screen)),
+      static_cast<unsigned>(DisplayHeight(display, screen)), 0, painted ? CopyFromParent : 0,
+      painted ? InputOutput : InputOnly, CopyFromParent,
+      CWOverrideRedirect | CWEventMask | (painted ? CWBackPixel : 0UL), &attributes);
+  char res_name[] = "click_recorder";
+  char res_class[] = "ClickRecorder";
+  XClassHint class_hint{res_name, res_class};
+  char title[] = "Click recorder";
+  char* title_list[] = {title};
+  XTextProperty title_property{};
+  XStringListToTextProperty(title_list, 1, &title_property);
+  // Also sets WM_CLIENT_MACHINE, which makes the process id meaningful.
+  XSetWMProperties(display, window, &title_property, nullptr, argv, argc, nullptr, nullptr, &class_hint);
+  XFree(title_property.value);
+  const long pid = getpid();
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
   XMapRaised(display, window);
   XSync(display, False);
 

@@ -46,7 +46,6 @@ std::optional<ClickBarrier> DesktopWin32::FindClickBarrier(std::optional<ScreenP
   return DecideWindowsClickBarrier(ReadDesktopFacts());
 }
 
-std::optional<WindowFacts> DesktopWin32::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
 
 void DesktopWin32::ShowCursor(bool show) { ::ShowCursor(show ? TRUE : FALSE); }
 

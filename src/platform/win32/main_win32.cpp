@@ -11,8 +11,11 @@
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/error_mode_win32.h"
+#include "platform/win32/screen_pictures_win32.h"
 #include "platform/win32/shell_win32.h"
+#include "platform/win32/trace_file_win32.h"
 #include "platform/win32/window_station_win32.h"
+#include "trace/trace_setup.h"
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   // Before the script, its folder or a launch folder is looked at.
@@ -21,8 +24,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   tunzo::win32::ShellWin32 shell(instance, tunzo::win32::WindowStationVisible());
   try {
     tunzo::win32::DesktopWin32 desktop;
+    tunzo::win32::ScreenPicturesWin32 pictures;
     std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+    const auto trace =
+        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, &pictures, [] {
+          return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), ::GetSystemMetrics(SM_CXSCREEN),
+                                 ::GetSystemMetrics(SM_CYSCREEN)};
+        });
+    if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
     return tunzo::RunApplication(shell, desktop, arguments);
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):

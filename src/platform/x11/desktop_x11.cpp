@@ -15,6 +15,7 @@
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
+#include "platform/x11/window_facts_x11.h"
 
 extern char** environ;
 
@@ -25,8 +26,8 @@ constexpr unsigned int kLeftButton = 1;
 
 // Starts argv detached from the tool: its own session, default signal
 // handling and an empty signal mask, whatever the tool has set up. Returns
-// posix_spawnp's error number, 0 when the program started.
-int SpawnDetached(std::vector<std::string>& arguments) {
+// posix_spawnp's error number, 0 when the program started (as child).
+int SpawnDetached(std::vector<std::string>& arguments, pid_t& child) {
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -40,7 +41,6 @@ int SpawnDetached(std::vector<std::string>& arguments) {
   posix_spawnattr_setsigdefault(&attributes, &all_signals);
   posix_spawnattr_setsigmask(&attributes, &no_signals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t child;
   const int error = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   return error;
@@ -121,7 +121,9 @@ std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoi
   return barriers_.Find(click_point);
 }
 
-std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint) { return std::nullopt; }
+std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint point) {
+  return ReadTopLevelWindowAt(display_, point);
+}
 
 void DesktopX11::ConfirmClicks() {
   // Moves and clicks that follow one another need no round trip each: the
@@ -150,11 +152,16 @@ std::string DesktopX11::CurrentDirectory() const {
 }
 
 std::optional<StartFailure> DesktopX11::StartProgram(const std::string& command_line) {
+  last_started_.reset();
   std::vector<std::string> arguments = SplitCommandLine(command_line);
   if (arguments.empty()) return std::nullopt;  // blanks only: nothing to start
   ConfirmClicks();
-  const int error = SpawnDetached(arguments);
-  if (error == 0) return std::nullopt;
+  pid_t child = 0;
+  const int error = SpawnDetached(arguments, child);
+  if (error == 0) {
+    last_started_ = child;
+    return std::nullopt;
+  }
   return StartFailure{arguments.front(), PosixStartReason(error)};
 }
 

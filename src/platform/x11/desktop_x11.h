@@ -44,6 +44,7 @@ class DesktopX11 : public Desktop {
   // starts it without a shell, in a session of its own; a failure is
   // posix_spawnp's error number, in words.
   std::optional<StartFailure> StartProgram(const std::string& command_line) override;
+  std::optional<std::int64_t> LastStartedProcessId() const override { return last_started_; }
   // To standard error, ended by a line feed.
   void WriteNotice(std::string_view line) override;
   // The whole delay, also when signals (a started program ending) interrupt
@@ -60,6 +61,7 @@ class DesktopX11 : public Desktop {
   Display* display_;
   bool clicks_unconfirmed_ = false;
   ClickBarrierFinderX11 barriers_;
+  std::optional<std::int64_t> last_started_;
 };
 
 }  // namespace tunzo

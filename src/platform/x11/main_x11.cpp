@@ -7,9 +7,12 @@
 #include "platform/x11/child_reaper.h"
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/no_display_x11.h"
+#include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/standard_error_posix.h"
+#include "platform/x11/trace_file_posix.h"
 #include "platform/x11/x11_connection.h"
+#include "trace/trace_setup.h"
 
 namespace {
 
@@ -72,5 +75,12 @@ int main(int argc, char** argv) {
   tunzo::InstallChildReaper();
   tunzo::ShellX11 shell(display.get());
   tunzo::DesktopX11 desktop(display.get());
+  tunzo::ScreenPicturesX11 pictures(display.get());
+  const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, tunzo::OpenTraceFile, &pictures, [&] {
+    const int screen = DefaultScreen(display.get());
+    return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), DisplayWidth(display.get(), screen),
+                           DisplayHeight(display.get(), screen)};
+  });
+  if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
   return tunzo::RunApplication(shell, desktop, arguments);
 }

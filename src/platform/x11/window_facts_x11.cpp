@@ -1,0 +1,168 @@
+#include "platform/x11/window_facts_x11.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <climits>
+#include <deque>
+#include <string>
+
+namespace tunzo {
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+// While it lives, errors of this connection are ignored: another client's
+// window may be destroyed between any two requests, and the default handler
+// would end the program for it. The requests are done before it ends, so
+// their errors meet this handler and not the one it replaced.
+class IgnoredErrors {
+ public:
+  explicit IgnoredErrors(Display* display) : display_(display) {
+    XSync(display_, False);
+    previous_ = XSetErrorHandler(IgnoreError);
+  }
+  ~IgnoredErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  IgnoredErrors(const IgnoredErrors&) = delete;
+  IgnoredErrors& operator=(const IgnoredErrors&) = delete;
+
+ private:
+  Display* display_;
+  XErrorHandler previous_ = nullptr;
+};
+
+// A property's bytes (format 8) or first value (format 32), owned.
+struct Property {
+  Atom type = None;
+  int format = 0;
+  std::string bytes;
+  unsigned long count = 0;
+  long first_value = 0;
+};
+
+std::optional<Property> ReadProperty(Display* display, Window window, Atom name) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  // 64 KiB of a title is more than any window shows.
+  if (XGetWindowProperty(display, window, name, 0, 16384, False, AnyPropertyType, &type, &format, &count,
+                         &remaining, &data) != Success) {
+    return std::nullopt;
+  }
+  std::optional<Property> property;
+  if (data != nullptr && type != None) {
+    property = Property{type, format, {}, count, 0};
+    if (format == 8) property->bytes.assign(reinterpret_cast<const char*>(data), count);
+    if (format == 32 && count > 0) property->first_value = reinterpret_cast<const long*>(data)[0];
+  }
+  if (data != nullptr) XFree(data);
+  return property;
+}
+
+bool HasProperty(Display* display, Window window, Atom name) {
+  return ReadProperty(display, window, name).has_value();
+}
+
+// ISO 8859-1 (the STRING type of WM_NAME) as UTF-8.
+std::string Latin1ToUtf8(const std::string& text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      utf8 += static_cast<char>(0xC0 | (byte >> 6));
+      utf8 += static_cast<char>(0x80 | (byte & 0x3F));
+    }
+  }
+  return utf8;
+}
+
+// The window that holds WM_STATE at or below frame, breadth first (the
+// client is usually the frame's child); frame itself where none does.
+Window ClientWindow(Display* display, Window frame, Atom wm_state) {
+  std::deque<Window> pending{frame};
+  while (!pending.empty()) {
+    const Window window = pending.front();
+    pending.pop_front();
+    if (HasProperty(display, window, wm_state)) return window;
+    Window root = None, parent = None;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) continue;
+    for (unsigned int i = 0; i < count; ++i) pending.push_back(children[i]);
+    if (children != nullptr) XFree(children);
+  }
+  return frame;
+}
+
+std::string ClassOf(Display* display, Window window) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return {};
+  std::string name = hint.res_class != nullptr ? hint.res_class : (hint.res_name != nullptr ? hint.res_name : "");
+  if (hint.res_name != nullptr) XFree(hint.res_name);
+  if (hint.res_class != nullptr) XFree(hint.res_class);
+  return name;
+}
+
+std::string TitleOf(Display* display, Window window) {
+  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
+  if (const auto name = ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False));
+      name && name->format == 8 && name->type == utf8_string) {
+    return name->bytes;
+  }
+  const auto name = ReadProperty(display, window, XA_WM_NAME);
+  if (!name || name->format != 8) return {};
+  // STRING is Latin-1; UTF8_STRING is kept; other encodings are passed on
+  // as their bytes, which printing escapes.
+  return name->type == XA_STRING ? Latin1ToUtf8(name->bytes) : name->bytes;
+}
+
+bool RunsOnThisMachine(Display* display, Window window) {
+  const auto machine = ReadProperty(display, window, XA_WM_CLIENT_MACHINE);
+  if (!machine || machine->format != 8) return false;
+  char host[HOST_NAME_MAX + 1] = {};
+  if (gethostname(host, sizeof host - 1) != 0) return false;
+  return machine->bytes == host;
+}
+
+std::string ProgramOfProcess(long process_id) {
+  std::string link = "/proc/";
+  link += std::to_string(process_id);
+  link += "/exe";
+  std::string path(PATH_MAX, '\0');
+  const ssize_t length = readlink(link.c_str(), path.data(), path.size());
+  if (length <= 0) return {};
+  path.resize(static_cast<std::size_t>(length));
+  return path;
+}
+
+}  // namespace
+
+std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point) {
+  const IgnoredErrors ignored(display);
+  const Window root = DefaultRootWindow(display);
+  int x = 0, y = 0;
+  Window top_level = None;
+  if (XTranslateCoordinates(display, root, root, point.x, point.y, &x, &y, &top_level) == 0 ||
+      top_level == None) {
+    return std::nullopt;
+  }
+  const Window client = ClientWindow(display, top_level, XInternAtom(display, "WM_STATE", False));
+  WindowFacts facts;
+  facts.class_name = ClassOf(display, client);
+  facts.title = TitleOf(display, client);
+  if (const auto pid = ReadProperty(display, client, XInternAtom(display, "_NET_WM_PID", False));
+      pid && pid->format == 32 && pid->count == 1 && pid->first_value > 0) {
+    facts.process_id = pid->first_value;
+    if (RunsOnThisMachine(display, client)) facts.program = ProgramOfProcess(pid->first_value);
+  }
+  return facts;
+}
+
+}  // namespace tunzo
