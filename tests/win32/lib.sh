@@ -55,9 +55,12 @@ record_case() {  # record_case STATUS LABEL LOG
   fi
 }
 
-# Starts Xvfb on a free display and points DISPLAY at it.
+# Starts Xvfb on a free display and points DISPLAY at it. -noreset: without
+# it the server resets whenever its last client goes (a Wine helper that
+# placed the pointer and ended, say), and the reset puts the pointer back in
+# the middle of the screen before the next program looks at it.
 start_display() {
-  start_private_xvfb /dev/null
+  start_private_xvfb /dev/null -noreset
 }
 
 stop_display() {
