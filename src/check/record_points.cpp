@@ -6,6 +6,7 @@
 
 #include "automation/script_steps.h"
 #include "check/check_command.h"
+#include "check/origin_window.h"
 #include "check/plan_text.h"
 #include "check/point_lines.h"
 #include "check/script_check.h"
@@ -39,19 +40,6 @@ class MemorySource : public ByteSource {
  private:
   std::string bytes_;
   std::size_t position_ = 0;
-};
-
-// Where the unattended run's hidden window would stand.
-class StandingWindow : public FormWindow {
- public:
-  explicit StandingWindow(ScreenPoint origin) : origin_(origin) {}
-  ScreenPoint ClientOrigin() const override { return origin_; }
-  void Hide() override {}
-  std::string ControlText(std::string_view) const override { return {}; }
-  void SetControlText(std::string_view, const std::string&) override {}
-
- private:
-  ScreenPoint origin_;
 };
 
 // The live desktop, except that the pointer never moves and a click waits
@@ -164,7 +152,7 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
   platform.Write(opening.append(", ").append(PrintableText(origin.how)).append("\n"));
 
   ClickTaker desktop(platform, recording, copy, origin.client_origin);
-  StandingWindow window(origin.client_origin);
+  OriginWindow window(origin.client_origin);
   TForm1 form(desktop, window);
   ScriptPlace place;
   try {

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/run_modes.h"
+#include "check/origin_window.h"
 #include "check/plan_warnings.h"
 #include "core/command_line.h"
 #include "core/errors.h"
@@ -13,20 +14,6 @@
 
 namespace tunzo {
 namespace {
-
-// The unattended run's hidden main window, as far as a run asks it: where
-// its client area stands.
-class OriginWindow : public FormWindow {
- public:
-  explicit OriginWindow(ScreenPoint origin) : origin_(origin) {}
-  ScreenPoint ClientOrigin() const override { return origin_; }
-  void Hide() override {}
-  std::string ControlText(std::string_view) const override { return {}; }
-  void SetControlText(std::string_view, const std::string&) override {}
-
- private:
-  ScreenPoint origin_;
-};
 
 // The desktop a checked run acts on: every action is written into the plan
 // instead of being done. It also watches the lines as the run reads them.
