@@ -125,7 +125,7 @@ std::string UnreachableDesktopContext(const ScriptPlace& place, FolderRules rule
 
 void ReportUnreachableDesktop(Shell& shell, const std::string& box_text, std::string_view context) {
   shell.WriteStandardError(PrintedReport(box_text, context, shell.PrintedLineEnd()));
-  shell.LogUnattendedReport(box_text);
+  shell.LogUnattendedReport(LoggedReport(box_text, context));
 }
 
 }  // namespace tunzo

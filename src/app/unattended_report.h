@@ -72,8 +72,8 @@ std::string UnreachableDesktopContext(const ScriptPlace& place, FolderRules rule
 
 // Reports an unattended run's error that kept every click from the
 // programs. Nobody can see a box on such a desktop, so none is shown: the
-// printed copy goes to standard error, the report to the system's log, and
-// this returns at once.
+// printed copy goes to standard error, the report and the line that says
+// where to the system's log, and this returns at once.
 void ReportUnreachableDesktop(Shell& shell, const std::string& box_text, std::string_view context);
 
 }  // namespace tunzo

@@ -173,7 +173,8 @@ TEST(ClickBarrierReportTest, PrintedAndLoggedNeverABox) {
     const std::string box = "Exception EDesktopUnreachable in module TUNZO.EXE at 00001234.\r\n" +
                             DesktopUnreachableMessage(c.barrier) + "\r\n";
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log.back(), "event log " + box);
+    // The event log keeps the line that says where, after the box's text.
+    EXPECT_EQ(log.back(), "event log " + box + c.context + "\r\n");
     EXPECT_EQ(log.at(log.size() - 2), c.done);
     EXPECT_EQ(shell.standard_error, "Exception EDesktopUnreachable in module TUNZO.EXE at 00001234.\n" +
                                         DesktopUnreachableMessage(c.barrier) + "\n" + c.context + "\n");

@@ -223,16 +223,27 @@ case_unattended_run_with_no_box_variable_logs_and_ends() {
 # box's text ($1: its message line) and then the line that says where ($2),
 # so that the log alone names the script, the line and its role (or the
 # folder searched); and the printed report: the line that says where and
-# what ($3), the box's text, the line that says where.
+# what ($3), the box's text, the line that says where (which says what too
+# where no $3 is given: a desktop no click can reach).
 expect_logged_and_printed() {
   local events header
   events=$(grep -c ':err:eventlog:' stderr.txt)
   expect_eq "$events" 1 "error events logged: $(cat stderr.txt)"
   header=$(grep -oE 'Exception E[A-Za-z]+ in module Tunzo\.exe at [0-9A-F]{8}\.' stderr.txt | head -n1)
-  # Wine writes the string as a C literal: a backslash shows doubled.
-  grep -qF ":err:eventlog:ReportEventW L\"$header\\r\\n$1\\r\\n${2//\\/\\\\}\\r\\n\"" stderr.txt ||
+  # Wine writes the string as a C literal (a backslash shows doubled), and
+  # at most about 300 bytes of it: a longer one is compared as far as it is
+  # shown.
+  local expected_literal="$header\\r\\n$1\\r\\n${2//\\/\\\\}\\r\\n" shown
+  shown=$(grep -m1 ':err:eventlog:ReportEventW L"' stderr.txt | sed 's/.*:err:eventlog:ReportEventW L"//')
+  shown=${shown%...}
+  shown=${shown%\"}
+  [ "$shown" == "$expected_literal" ] || { [ ${#shown} -ge 250 ] && [[ "$expected_literal" == "$shown"* ]]; } ||
     fail "the event's string is not the box's text and the line that says where: $(cat stderr.txt)"
-  printf '%s\r\n' "$3" "$header" "$1" "$2" >expected-report.txt
+  if [ $# -ge 3 ]; then
+    printf '%s\r\n' "$3" "$header" "$1" "$2" >expected-report.txt
+  else
+    printf '%s\r\n' "$header" "$1" "$2" >expected-report.txt
+  fi
   grep -v ':eventlog:' stderr.txt >printed.txt
   cmp -s printed.txt expected-report.txt || fail "printed report: $(od -c printed.txt | head -n 12)"
 }

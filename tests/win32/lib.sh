@@ -83,7 +83,15 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 # Puts the pointer at screen point ($1, $2) through Wine (window_probe.exe),
 # which then knows where it is: after a move by xdotool alone, Wine may put
 # it back where it last saw it. Needs $HELPERS.
-place_pointer() { wine_run "$HELPERS/window_probe.exe" cursor "$1" "$2"; }
+# Returns once the X server shows it there too (20 s at most).
+place_pointer() {
+  wine_run "$HELPERS/window_probe.exe" cursor "$1" "$2" || return
+  local deadline=$((SECONDS + 20))
+  until [ "$(pointer_location)" == "$1 $2" ]; do
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.05
+  done
+}
 
 # The pointer's screen position as "X Y", read from the X server.
 pointer_location() {

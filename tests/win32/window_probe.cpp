@@ -28,7 +28,10 @@
 //   cursor X Y puts the pointer on screen point (X, Y) through the system,
 //              needing no window: Wine then knows where the pointer is,
 //              which it does not after xdotool moved it, and puts it back
-//              there rather than where it last saw it
+//              there rather than where it last saw it. Returns once the
+//              system has kept it there for a while: a pointer event of an
+//              earlier program that Wine's desktop hands on late would
+//              otherwise put it back where that program left it
 //   dpichanged (visible) what Windows does when the window is dragged onto
 //              a monitor of 144 pixels per inch: the frame is rescaled,
 //              which here grows the window by 20 x 30 pixels in place (so
@@ -124,6 +127,30 @@ void PrintState(HWND window) {
               ::IsIconic(owner) != 0, listed);
 }
 
+// Puts the pointer on point and waits until it has stood there for ten
+// looks in a row, putting it back whenever it moved away; gives up after
+// twenty seconds.
+bool PlaceCursor(POINT point) {
+  constexpr int kStillLooks = 10;
+  constexpr DWORD kLookEveryMs = 30;
+  constexpr DWORD kGiveUpMs = 20000;
+  const DWORD started = ::GetTickCount();
+  int still = 0;
+  if (!::SetCursorPos(point.x, point.y)) return false;
+  while (still < kStillLooks) {
+    if (::GetTickCount() - started > kGiveUpMs) return false;
+    ::Sleep(kLookEveryMs);
+    POINT now{};
+    if (::GetCursorPos(&now) && now.x == point.x && now.y == point.y) {
+      ++still;
+    } else {
+      still = 0;
+      if (!::SetCursorPos(point.x, point.y)) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +162,7 @@ int main(int argc, char** argv) {
     return window != nullptr && ::DestroyWindow(window) ? 0 : 5;
   }
   if (command == "cursor" && argc > 3) {
-    return ::SetCursorPos(std::atoi(argv[2]), std::atoi(argv[3])) ? 0 : 5;
+    return PlaceCursor({std::atoi(argv[2]), std::atoi(argv[3])}) ? 0 : 5;
   }
   const HWND window = FindMainWindow(command != "state" && command != "restore");
   if (window == nullptr) return 3;
