@@ -74,8 +74,9 @@ stop_wine() {
   "$WINESERVER" -w 2>/dev/null || true
 }
 
-# A Windows program under Wine, ended if it runs longer than a minute.
-wine_run() { timeout 60 "$WINE" "$@"; }
+# A Windows program under Wine, ended if it runs longer than a minute
+# (and killed ten seconds later if it does not end then).
+wine_run() { timeout -k 10 60 "$WINE" "$@"; }
 
 # The Windows path of a Unix path (Wine's drive Z: is the root).
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }

@@ -40,6 +40,7 @@ fi
 
 passed=0
 failed=0
+CASE_LIMIT_SECONDS=${CASE_LIMIT_SECONDS:-900}
 for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$pattern"); do
   case_dir=$work/${name#case_}
   mkdir -p "$case_dir"
@@ -51,7 +52,18 @@ for name in $(declare -F | awk '{print $3}' | grep '^case_' | grep -E -- "$patte
   # would otherwise begin anew, pointer and all, whenever no program is left.
   "$WINESERVER" -p
   for probe in "${first_windows[@]}"; do wine_run "$probe" session >/dev/null 2>&1; done
-  (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1
+  # A case that runs past its limit (a program that never ends, say) is
+  # ended with everything it started, and fails: the run goes on.
+  (cd "$case_dir" && "$name") >"$case_dir/output.log" 2>&1 &
+  case_pid=$!
+  deadline=$((SECONDS + CASE_LIMIT_SECONDS))
+  while kill -0 $case_pid 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+  if kill -0 $case_pid 2>/dev/null; then
+    echo "FAIL: the case ran past ${CASE_LIMIT_SECONDS} s and was ended" >>"$case_dir/output.log"
+    end_marked_processes TUNZO_TEST_RUN "$case_dir"
+    kill -KILL $case_pid 2>/dev/null
+  fi
+  wait $case_pid
   status=$?
   stop_wine
   stop_display
