@@ -139,10 +139,13 @@ case_unattended_run_clicks_the_four_points_and_enters_the_folder() {
     fail "the X server reported no map of the recorder (the watch is blind)"
   ! grep -q ' tunzo\.exe$' maps.log || fail "a window of the program was shown during the unattended run: $(cat maps.log)"
   # A window gone before its class could be read counts as the program's
-  # when it bears one of the ids the program's windows had.
+  # when it bears one of the ids the program's windows had, and was mapped
+  # while the run lasted (between the two marks): once the program has gone,
+  # the X server hands its ids to the next client that connects.
+  sed -n '/^mark _TUNZO_TEST_MARK_1$/,/^mark _TUNZO_TEST_MARK_2$/p' maps.log >run-maps.log
   local window
   for window in $tunzo_windows; do
-    ! grep -q "^map $(printf '0x%x' "$window") gone$" maps.log ||
+    ! grep -q "^map $(printf '0x%x' "$window") gone$" run-maps.log ||
       fail "a window of the program was mapped and destroyed during the unattended run"
   done
 }
