@@ -161,7 +161,12 @@ class TaskScheduler {
     char windows[MAX_PATH] = {};
     const UINT length = ::GetWindowsDirectoryA(windows, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return std::nullopt;
-    return ReadTaskFile(std::string(windows) + "\\System32\\Tasks\\" + name_);
+    // A 32-bit program on 64-bit Windows sees System32 through the file
+    // system's redirection (SysWOW64), where no task is kept; Sysnative
+    // names the real folder.
+    BOOL redirected = FALSE;
+    const bool wow64 = ::IsWow64Process(::GetCurrentProcess(), &redirected) != FALSE && redirected != FALSE;
+    return ReadTaskFile(std::string(windows) + (wow64 ? "\\Sysnative" : "\\System32") + "\\Tasks\\" + name_);
   }
 
   int Schedule(TimeOfDay at, bool replace) {
