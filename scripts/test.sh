@@ -66,10 +66,12 @@ if [ -n "$pids" ]; then
   end_marked_processes TUNZO_SUITE_RUN "$RUN_DIR"
 fi
 
-# Files written during the run where no suite may write.
+# Files written during the run where no suite may write. Folders are not
+# findings: the package suite installs the .deb for real and removes it
+# again, which leaves /usr/bin's own time changed and nothing in it.
 while IFS= read -r path; do
   found "a file written outside the test folders: $path"
-done < <(find /usr/bin /usr/local -xdev -newer "$RUN_DIR/started" -not -path '*/__pycache__*' 2>/dev/null)
+done < <(find /usr/bin /usr/local -xdev -newer "$RUN_DIR/started" ! -type d -not -path '*/__pycache__*' 2>/dev/null)
 
 # The home folder: what the programs under test (the toolkit, Wine, the
 # window manager, a launched program that writes into its current folder)
