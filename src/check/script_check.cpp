@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "app/run_modes.h"
+#include "automation/automation.h"
 #include "check/origin_window.h"
 #include "check/plan_warnings.h"
 #include "core/command_line.h"
 #include "core/errors.h"
 #include "core/integer_text.h"
 #include "core/reports.h"
-#include "ui/Unit1.h"
 
 namespace tunzo {
 namespace {
@@ -223,9 +223,9 @@ Plan CheckScript(CheckProbe& probe, const std::string& script_path) {
 
   PlanRecorder recorder(probe, plan, start);
   OriginWindow window(plan.origin.client_origin);
-  TForm1 form(recorder, window);
+  Automation run(recorder, window);
   try {
-    form.RunScript(&recorder);
+    run.RunScript(&recorder);
   } catch (const std::exception& error) {
     RecordError(plan, recorder, error);
   }

@@ -5,7 +5,7 @@
 #include "core/windows_program_names.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/form_window_win32.h"
-#include "ui/Unit1.h"
+#include "ui/form1_layout.h"
 
 namespace tunzo::win32 {
 namespace {

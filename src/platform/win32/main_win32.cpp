@@ -32,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
           return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), ::GetSystemMetrics(SM_CXSCREEN),
                                  ::GetSystemMetrics(SM_CYSCREEN)};
         });
-    if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
+    if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());
     return tunzo::RunApplication(shell, desktop, arguments);
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):

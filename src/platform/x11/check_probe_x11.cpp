@@ -12,7 +12,7 @@
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/program_search_posix.h"
-#include "ui/Unit1.h"
+#include "ui/form1_layout.h"
 
 namespace tunzo {
 namespace {

@@ -81,6 +81,6 @@ int main(int argc, char** argv) {
     return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), DisplayWidth(display.get(), screen),
                            DisplayHeight(display.get(), screen)};
   });
-  if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
+  if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());
   return tunzo::RunApplication(shell, desktop, arguments);
 }
