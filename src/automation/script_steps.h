@@ -72,6 +72,21 @@ constexpr std::optional<StepAtLine> StepReadingLine(int line) {
   return std::nullopt;
 }
 
+// The first lines of the count steps of a kind, in order (count must be
+// their number: a wrong one does not compile).
+template <Step kind, std::size_t count>
+constexpr std::array<int, count> FirstLinesOf() {
+  std::array<int, count> lines{};
+  std::size_t found = 0;
+  int first = 1;
+  for (const Step step : kScriptSteps) {
+    if (step == kind) lines.at(found++) = first;
+    first += LinesOf(step);
+  }
+  if (found != count) throw "the count is not the number of such steps";
+  return lines;
+}
+
 // The number of lines the whole run reads (17).
 constexpr int ScriptLineCount() {
   int count = 0;

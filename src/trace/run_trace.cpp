@@ -59,8 +59,8 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
   TraceRecord record = Record("start");
   record.Text("version", facts_.version)
       .Text("display", facts_.display)
-      .Number("screen_width", facts_.screen_width)
-      .Number("screen_height", facts_.screen_height)
+      .Number("screen_width", facts_.screen.width)
+      .Number("screen_height", facts_.screen.height)
       .Text("script", script);
   Write(record);
 }
@@ -152,9 +152,14 @@ void RunTrace::RunEnded(const RunEnd& end) {
 
 std::string RunTrace::TakePicture(ScreenPoint point, int first_line) {
   // The system keeps the pointer on the screen: the click lands there.
-  const ScreenPoint on_screen = ClampToScreen(point, facts_.screen_width, facts_.screen_height);
-  const ScreenArea area = PictureArea(on_screen, facts_.screen_width, facts_.screen_height);
+  const PointerScreen& screen = facts_.screen;
+  const ScreenPoint on_screen = WhereItLands(point, screen);
+  // The area is found from the screen's corner, and read where it stands.
+  const ClientPoint from_corner = ScreenToClient(on_screen, {screen.left, screen.top});
+  ScreenArea area = PictureArea({from_corner.x, from_corner.y}, screen.width, screen.height);
   if (area.width <= 0 || area.height <= 0) return {};
+  area.left = WrappingAdd(area.left, screen.left);
+  area.top = WrappingAdd(area.top, screen.top);
   std::optional<Picture> picture = pictures_->ReadArea(area);
   if (!picture) return {};
   DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);
