@@ -35,13 +35,10 @@ function(tunzo_install_compressed file destination)
   install(FILES ${source}.gz DESTINATION ${destination})
 endfunction()
 
-# The manual pages carry the version; their date honours SOURCE_DATE_EPOCH,
-# so a rebuild of the same sources can give the same pages.
-string(TIMESTAMP TUNZO_MANUAL_DATE "%Y-%m-%d" UTC)
-# The module's folder as the page prints it (a roff hyphen is written \-).
-string(REPLACE "-" "\\-" TUNZO_MANUAL_TOOLKIT_DIR "${TUNZO_TOOLKIT_INSTALL_DIR}")
+# The manual pages, rendered from the manual's source.
+include(${PROJECT_SOURCE_DIR}/cmake/manual.cmake)
 foreach(_tunzo_page tunzo tunzo-check)
-  configure_file(${_tunzo_linux}/${_tunzo_page}.1.in ${CMAKE_CURRENT_BINARY_DIR}/${_tunzo_page}.1 @ONLY)
+  tunzo_render_manual(docs/manual/${_tunzo_page}.1.md ${_tunzo_page}.1 FORMAT man PLATFORM linux)
   tunzo_install_compressed(${_tunzo_page}.1 ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
 
@@ -64,11 +61,15 @@ set(_tunzo_doc ${CMAKE_INSTALL_DATADIR}/doc/tunzo)
 configure_file(${_tunzo_linux}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyright @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${_tunzo_doc})
 
-# The README, where an administrator offline looks for it: the quick start,
-# the script's rules, the recipe and the schedulers' traps. Over 4 kB, so
-# compressed as Debian's policy asks (zless reads it).
+# The README, where an administrator offline looks for it first, and the
+# recipe and scheduling pages it points to, as plain Markdown. Over 4 kB,
+# so compressed as Debian's policy asks (zless reads them).
 configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/README.md COPYONLY)
 tunzo_install_compressed(README.md ${_tunzo_doc})
+foreach(_tunzo_doc_page recipes scheduling)
+  tunzo_render_manual(docs/${_tunzo_doc_page}.md ${_tunzo_doc_page}.md FORMAT markdown PLATFORM linux)
+  tunzo_install_compressed(${_tunzo_doc_page}.md ${_tunzo_doc})
+endforeach()
 
 # Examples of a scheduled unattended run: a systemd user service and timer,
 # and a crontab line.

@@ -7,9 +7,10 @@
 # make the two disagree.
 install(TARGETS Tunzo TunzoCheck RUNTIME DESTINATION .)
 
-# Carriage returns and line feeds, so that every Notepad shows the lines.
-configure_file(${CMAKE_CURRENT_LIST_DIR}/README.txt.in ${CMAKE_CURRENT_BINARY_DIR}/README.txt
-               @ONLY NEWLINE_STYLE CRLF)
+# The read-me, rendered from the manual's source with carriage returns and
+# line feeds, so that every Notepad shows the lines.
+include(${PROJECT_SOURCE_DIR}/cmake/manual.cmake)
+tunzo_render_manual(docs/manual/README.txt.md README.txt FORMAT text PLATFORM windows CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION .)
 configure_file(${PROJECT_SOURCE_DIR}/LICENSE ${CMAKE_CURRENT_BINARY_DIR}/LICENSE.txt
                @ONLY NEWLINE_STYLE CRLF)
