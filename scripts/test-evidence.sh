@@ -15,23 +15,12 @@ cd "$(dirname "$0")/.."
 fuzz_seconds=${FUZZ_SECONDS:-50}
 build=build/asan
 fuzz_work=$build/fuzz-work
-passed=0
-failed=0
-failures=()
-
-pass() { passed=$((passed + $1)); }
-fail() { failed=$((failed + 1)); failures+=("$1"); }
-
-summary() {
-  echo "=== evidence: $passed passed, $failed failed"
-  [ "$failed" -eq 0 ] || printf '  failed: %s\n' "${failures[@]}"
-  [ "$failed" -eq 0 ]
-}
+source tests/lib/assert.sh
 
 echo "--- building the sanitizer build ($build)"
 if ! cmake --preset asan >/dev/null || ! cmake --build --preset asan; then
   fail "asan build"
-  summary
+  summary evidence
   exit 1
 fi
 
@@ -41,7 +30,7 @@ ctest --preset asan 2>&1 | tee "$ctest_log"
 # CTest's own tally: "NN% tests passed, F tests failed out of T".
 if tally=$(grep -Eo '[0-9]+ tests failed out of [0-9]+' "$ctest_log" | tail -1) && [ -n "$tally" ]; then
   read -r ctest_failed _ _ _ _ ctest_total <<<"$tally"
-  pass $((ctest_total - ctest_failed))
+  count_passes $((ctest_total - ctest_failed))
   for ((i = 0; i < ctest_failed; i++)); do fail "ctest (see $ctest_log)"; done
 else
   fail "ctest did not run (see $ctest_log)"
@@ -77,7 +66,7 @@ for target in "${targets[@]}"; do
   if [ "${fuzz_status[$target]}" -eq 0 ]; then
     runs=$(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$fuzz_work/$target.log" | tail -1)
     echo "fuzz $target: no failure (${runs:-?})"
-    pass 1
+    count_passes 1
   else
     echo "fuzz $target: FAILED; its log ($fuzz_work/$target.log) ends:"
     tail -n 30 "$fuzz_work/$target.log"
@@ -90,4 +79,4 @@ for target in "${targets[@]}"; do
   fi
 done
 
-summary
+summary evidence

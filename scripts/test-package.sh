@@ -39,9 +39,6 @@ export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$
 linux_build=$work/release-a/build/linux
 windows_build=$work/release-a/build/mingw-i686
 XVFB_PID=""
-passed=0
-failed=0
-failures=()
 
 cleanup() {
   [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
@@ -52,22 +49,7 @@ trap cleanup EXIT
 source scripts/private-xvfb.sh
 source scripts/x-desktop.sh
 
-pass() { echo "ok: $1"; passed=$((passed + 1)); }
-fail() { echo "FAIL: $1${2:+ ($2)}"; failed=$((failed + 1)); failures+=("$1"); }
-check() {  # check DESCRIPTION COMMAND...: passes when the command succeeds
-  local description=$1
-  shift
-  if "$@"; then pass "$description"; else fail "$description"; fi
-}
-expect_eq() {  # expect_eq DESCRIPTION EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then pass "$1"; else fail "$1" "expected [$2], got [$3]"; fi
-}
-
-summary() {
-  echo "=== package: $passed passed, $failed failed"
-  [ "$failed" -eq 0 ] || printf '  failed: %s\n' "${failures[@]}"
-  [ "$failed" -eq 0 ]
-}
+source tests/lib/assert.sh
 
 # The Debian packages that hold the shared libraries the programs and modules
 # name themselves (not those that their libraries bring along).
@@ -667,4 +649,4 @@ if make_release release-a "$work/a/tunzo" 0077 America/Los_Angeles C; then
 else
   fail "scripts/release.sh makes a release (umask 0077)"
 fi
-summary
+summary package

@@ -7,7 +7,7 @@
 # shows what the compositor would have been handed.
 #
 # Mounts /proc and /dev inside the root for its length and takes them away
-# again on any exit. Ends with "wayland: N passed, M failed".
+# again on any exit. Ends with "=== wayland: N passed, M failed".
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/x-desktop.sh
@@ -27,7 +27,7 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 setup_failed() {  # setup_failed WHAT [LOG]
   echo "FAIL: $1"
   [ -n "${2:-}" ] && [ -f "$2" ] && tail -n 20 "$2"
-  echo "wayland: 0 passed, 1 failed"
+  echo "=== wayland: 0 passed, 1 failed"
   exit 1
 }
 
@@ -109,16 +109,7 @@ export DISPLAY=":$(head -n1 "$HOST_WORK/display")"
 wait_for 30 xdpyinfo -display "$DISPLAY" >/dev/null || setup_failed "XWayland did not start" "$HOST_WORK/xwayland.log"
 echo "measured: recorder, weston and XWayland up in $((($(now_ms) - bed_started))) ms (display $DISPLAY)"
 
-passed=0 failed=0
-check() {  # check WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then
-    echo "ok: $1"
-    passed=$((passed + 1))
-  else
-    printf 'FAIL: %s\n  expected: %s\n  got:      %s\n' "$1" "$2" "$3" | sed 's/;/ ; /g'
-    failed=$((failed + 1))
-  fi
-}
+source tests/lib/assert.sh
 # The recorder's pointer events since line FROM, without time stamps and
 # frames, joined with ";".
 events_since() {  # events_since FROM
@@ -140,7 +131,7 @@ clicks() {  # the recorder's line for a move to (X, Y) and a left click there
 case_started=$(now_ms)
 warp_from=$(wc -l <"$LOG")
 "$WARP" 100 100 || true
-check "a core warp moves XWayland's own pointer" "x:100 y:100" "$(xdotool getmouselocation | cut -d' ' -f1-2)"
+expect_eq "a core warp moves XWayland's own pointer" "x:100 y:100" "$(xdotool getmouselocation | cut -d' ' -f1-2)"
 case_time "core warp" "$case_started"
 
 # 2. The unattended run: four moves, each followed by its click, in order;
@@ -152,15 +143,15 @@ cd "$HOST_WORK"
 printf '%s\r\n' 0 "" "" 0 10 20 0 -600 30 0 "" 0 300 400 0 5000 5000 >TUNZO2.CFG
 status=0
 timeout 30 "$TUNZO" /O || status=$?
-check "unattended run: exit code" 0 "$status"
+expect_eq "unattended run: exit code" 0 "$status"
 wait_releases "$from" 4 || true
-check "unattended run: four moves, each with its click, in order" \
+expect_eq "unattended run: four moves, each with its click, in order" \
   "$(clicks 444 185);$(clicks 0 195);$(clicks 734 565);$(clicks $((WIDTH - 1)) $((HEIGHT - 1)))" \
   "$(events_since "$from")"
-check "a core warp reaches no emulated-input server" "" \
+expect_eq "a core warp reaches no emulated-input server" "" \
   "$(head -n "$from" "$LOG" | tail -n +"$((warp_from + 1))" | awk '$2 == "motion" || $2 == "button"')"
 connection=$(tail -n +"$((from + 1))" "$LOG" | awk '$2 == "connect" {$1 = $2 = ""; print; exit}')
-check "unattended run: the connection is named after tunzo's command line" yes \
+expect_eq "unattended run: the connection is named after tunzo's command line" yes \
   "$(case "$connection" in *tunzo*) echo yes ;; *) echo "no [$connection]" ;; esac)"
 press_ms=$(tail -n +"$((from + 1))" "$LOG" | awk '$2 == "motion" && !m {m = $1} $3 == "0x110" && !p {p = $1} END {printf "%.3f", p - m}')
 echo "measured: first move to its press, as the recorder saw them: $press_ms ms"
@@ -175,16 +166,16 @@ timeout 60 "$TUNZO" &
 tunzo_pid=$!
 PIDS+=("$tunzo_pid")
 window=$(wait_window '^Tunzo$' 30 || true)
-check "panel: the window shows" yes "$([ -n "$window" ] && echo yes || echo no)"
+expect_eq "panel: the window shows" yes "$([ -n "$window" ] && echo yes || echo no)"
 window=${window:-0}
 from=$(wc -l <"$LOG")
 "$SEND_CLICK" "$window" $((364 + 45 / 2)) $((71 + 25 / 2)) || true  # "=>"
 wait_for 30 has_events "$from" || true
-check "panel: => moves the compositor's pointer to (310, 400)" "motion abs 744.0 565.0" "$(events_since "$from")"
+expect_eq "panel: => moves the compositor's pointer to (310, 400)" "motion abs 744.0 565.0" "$(events_since "$from")"
 from=$(wc -l <"$LOG")
 "$SEND_CLICK" "$window" $((24 + 75 / 2)) $((19 + 25 / 2)) || true  # the left-hand "Tunzo"
 wait_releases "$from" 1 || true
-check "panel: the left-hand Tunzo moves there and clicks" "$(clicks 744 565)" "$(events_since "$from")"
+expect_eq "panel: the left-hand Tunzo moves there and clicks" "$(clicks 744 565)" "$(events_since "$from")"
 kill "$tunzo_pid" 2>/dev/null || true
 case_time "panel" "$case_started"
 
@@ -192,8 +183,8 @@ case_time "panel" "$case_started"
 case_started=$(now_ms)
 status=0
 env -u DISPLAY WAYLAND_DISPLAY=tunzo-wl "$TUNZO" /O 2>"$HOST_WORK/stderr" || status=$?
-check "Wayland without X: exit code" 1 "$status"
-check "Wayland without X: names XWayland and DISPLAY" yes \
+expect_eq "Wayland without X: exit code" 1 "$status"
+expect_eq "Wayland without X: names XWayland and DISPLAY" yes \
   "$(grep -q XWayland "$HOST_WORK/stderr" && grep -q 'set DISPLAY' "$HOST_WORK/stderr" && echo yes || cat "$HOST_WORK/stderr")"
 case_time "no X display" "$case_started"
 
@@ -201,7 +192,6 @@ cd /
 cleanup
 trap - EXIT
 mounts_after=$(findmnt -rn -o TARGET | grep -c "^$ROOT/" || true)
-check "nothing of this run stays mounted" "$mounts_before" "$mounts_after"
+expect_eq "nothing of this run stays mounted" "$mounts_before" "$mounts_after"
 
-echo "wayland: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+summary wayland

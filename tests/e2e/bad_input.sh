@@ -5,7 +5,7 @@
 # code 1 once the box is closed, or a silent pass and the run going on to
 # exit code 0. Never a crash, a hang, or memory that grows with a line.
 #
-# Each row names a case; setup_<case> prepares an empty folder, during_<case>
+# Each row names a case (CTest runs each alone, e2e.bad_input.CASE); setup_<case> prepares an empty folder, during_<case>
 # (if defined) meddles while the run goes on, and check_<case> (if defined)
 # looks at what the run did, from outside: the click recorder, the pointer,
 # files written by started programs, the peak memory.
@@ -253,23 +253,24 @@ run_case() {  # run_case CASE EXIT [MESSAGE]
 
 not_integer() { echo "'$1' is not a valid integer value."; }
 
-#        case                         exit  message line of the report
-run_case huge_number_line             1     "'$(printf '7%.0s' $(seq 968))"  # cut: 1023 - 54 for line 1
-run_case huge_lines_pass              1     "$(not_integer line4)"
-run_case nul_ends_number              0
-run_case nul_in_bad_number            1     "$(not_integer '1 ')"
-run_case binary_garbage               1     "$(not_integer "$ELF_TEXT")"
-run_case only_carriage_returns        1     "$(not_integer '')"
-run_case folder_as_script             1     "File access denied."
-run_case fifo_without_writer          1     "$(not_integer '')"
-run_case endless_device               1     "File access denied."
-run_case unreadable_file              1     "File access denied."
-run_case deleted_during_wait          0
-run_case truncated_during_wait        0
-run_case truncated_past_first_read    1     "$(not_integer '')"
-run_case exclusively_locked           1     "I/O error 32."
-run_case missing_program              0
-run_case unbalanced_quotes            0
-run_case far_outside_screen           0
-run_case int32_extremes               0
-finish
+# One case per row: its exit code and the message line of its report.
+# The message is cut: 1023 characters less the 54 of line 1's start.
+case_huge_number_line() { run_case huge_number_line                      1 "'$(printf '7%.0s' $(seq 968))"; }
+case_huge_lines_pass() { run_case huge_lines_pass                        1 "$(not_integer line4)"; }
+case_nul_ends_number() { run_case nul_ends_number                        0; }
+case_nul_in_bad_number() { run_case nul_in_bad_number                    1 "$(not_integer '1 ')"; }
+case_binary_garbage() { run_case binary_garbage                          1 "$(not_integer "$ELF_TEXT")"; }
+case_only_carriage_returns() { run_case only_carriage_returns            1 "$(not_integer '')"; }
+case_folder_as_script() { run_case folder_as_script                      1 "File access denied."; }
+case_fifo_without_writer() { run_case fifo_without_writer                1 "$(not_integer '')"; }
+case_endless_device() { run_case endless_device                          1 "File access denied."; }
+case_unreadable_file() { run_case unreadable_file                        1 "File access denied."; }
+case_deleted_during_wait() { run_case deleted_during_wait                0; }
+case_truncated_during_wait() { run_case truncated_during_wait            0; }
+case_truncated_past_first_read() { run_case truncated_past_first_read    1 "$(not_integer '')"; }
+case_exclusively_locked() { run_case exclusively_locked                  1 "I/O error 32."; }
+case_missing_program() { run_case missing_program                        0; }
+case_unbalanced_quotes() { run_case unbalanced_quotes                    0; }
+case_far_outside_screen() { run_case far_outside_screen                  0; }
+case_int32_extremes() { run_case int32_extremes                          0; }
+run_cases "$@"

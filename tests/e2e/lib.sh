@@ -13,7 +13,7 @@
 # it needs a display, work in $WORK, start programs in the background as it
 # likes (no need to end them: the exit does), and wait with wait_until,
 # wait_lines, wait_window, wait_exact_window or pointer_reaches rather than
-# sleep. End with finish.
+# sleep. End with finish (tests/lib/assert.sh holds the assertions).
 set -euo pipefail
 
 : "${TUNZO:?path of the tunzo binary}"
@@ -27,7 +27,6 @@ export HOME=$WORK/home TMPDIR=$WORK/tmp
 export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache XDG_DATA_HOME=$HOME/.local/share \
   XDG_STATE_HOME=$HOME/.local/state
 XVFB_PID=""
-FAILURES=0
 
 cleanup() {
   local status=$?
@@ -42,6 +41,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/assert.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/private-xvfb.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-desktop.sh"
 
@@ -50,15 +50,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x-desktop.sh"
 # options (another screen) go to Xvfb.
 start_xvfb() {
   start_private_xvfb "$WORK/xvfb.log" -noreset "$@"
-}
-
-fail() {
-  echo "FAIL: $*" >&2
-  FAILURES=$((FAILURES + 1))
-}
-
-expect_eq() {  # expect_eq WHAT EXPECTED ACTUAL
-  if [ "$2" == "$3" ]; then echo "ok: $1"; else fail "$1: expected [$2], got [$3]"; fi
 }
 
 # The screen point of a window's client area's top-left corner, "X Y".
@@ -131,8 +122,20 @@ write_script() {  # write_script FILE LINE...
   printf '%s\r\n' "$@" >"$file"
 }
 
-finish() {
-  if [ "$FAILURES" -eq 0 ]; then echo "PASSED"; exit 0; fi
-  echo "$FAILURES check(s) failed"
-  exit 1
+# A test file of several cases defines each as a function case_NAME after
+# its shared set-up and ends with `run_cases "$@"`: CTest registers every
+# case as e2e.FILE.NAME and runs it alone (the file with NAME as its
+# argument); with no argument the file runs all of them, in its order.
+run_cases() {  # run_cases [NAME...]
+  local names=("$@") name
+  [ ${#names[@]} -gt 0 ] || mapfile -t names < <(sed -nE 's/^case_([a-z0-9_]+)\(\).*/\1/p' "$0")
+  for name in "${names[@]}"; do
+    if declare -F "case_$name" >/dev/null; then
+      echo "--- $name"
+      "case_$name"
+    else
+      fail "$(basename "$0") has no case $name"
+    fi
+  done
+  finish
 }

@@ -108,14 +108,11 @@ main_x_window() {
   done
 }
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-expect_eq() {
-  [ "$1" == "$2" ] || fail "$3: got '$1', expected '$2'"
-}
+# A case ends at its first failed check: what follows builds on it.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/assert.sh"
+ASSERT_FIRST_FAILURE_ENDS=1
+# The Windows cases name the value first: expect_eq ACTUAL EXPECTED WHAT.
+expect_eq() { assert_eq "$3" "$2" "$1"; }
 
 # Waits up to $2 seconds (default 30: a time-out only a fault reaches, also
 # under the emulator on a loaded machine) for file $1 to exist and be
