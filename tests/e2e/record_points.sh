@@ -48,105 +48,122 @@ leftovers() {  # leftovers NAME...
   ls -A | grep -vxF "$keep" | tr '\n' ' ' || true
 }
 
-# --- An existing CR LF script: only the point numbers change.
-mkdir -p "$WORK/crlf" && cd "$WORK/crlf"
-# Points that are no numbers (or empty) do not stop a recording; a wait
-# comes before the first click, and a press made during it counts for nothing.
-printf '0\r\nForm\r\n\r\n3000\r\nabc\r\n\r\n0\r\n1\r\n2\r\n0\r\n\r\n0\r\n$zz\r\n5\r\n0\r\n7\x1Akeep\r\n8\r\nline 18 stays\r\n\x1A' >TUNZO2.CFG
-chmod 640 TUNZO2.CFG
-cp TUNZO2.CFG "$WORK/original.cfg"
-start_recording
-for _ in $(seq 200); do grep -q '^recording the points' "$WORK/record.out" && break; sleep 0.05; done
-xdotool mousemove 700 700 click 1  # during the wait of line 4
-early=$(grep -c '^click 1 of 4: waiting' "$WORK/record.out" || true)
-click_points "444 175" "534 265" "434 165" "1000 900"
-expect_eq "CR LF: exit code" 0 "$RECORD_STATUS"
-if [ "$early" -eq 0 ]; then
-  expect_eq "a press during a wait counts for nothing" "click 1: client (10, 10), screen (444, 175)" \
-    "$(grep '^click 1:' "$WORK/record.out")"
-fi
+# An existing CR LF script, for the cases that record into one, and what
+# the clicks of click_points "444 175" "534 265" "434 165" "1000 900" make
+# of it.
 printf '0\r\nForm\r\n\r\n3000\r\n10\r\n10\r\n0\r\n100\r\n100\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n566\x1Akeep\r\n735\r\nline 18 stays\r\n\x1A' >"$WORK/expected.cfg"
-cmp -s TUNZO2.CFG "$WORK/expected.cfg" && echo "ok: CR LF: the four points written, every other byte kept" ||
-  fail "CR LF: file is $(od -c TUNZO2.CFG | head -20)"
-cmp -s TUNZO2.CFG.bak "$WORK/original.cfg" && echo "ok: CR LF: previous version kept" || fail "CR LF: backup differs"
-expect_eq "CR LF: mode kept" 640 "$(stat -c %a TUNZO2.CFG)"
-expect_eq "CR LF: no temporary file left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak)"
-grep -q '^verdict: the run would complete' "$WORK/record.out" && echo "ok: CR LF: the plan printed after" ||
-  fail "CR LF: no plan: $(cat "$WORK/record.out")"
+printf '0\r\nForm\r\n\r\n3000\r\nabc\r\n\r\n0\r\n1\r\n2\r\n0\r\n\r\n0\r\n$zz\r\n5\r\n0\r\n7\x1Akeep\r\n8\r\nline 18 stays\r\n\x1A' >"$WORK/original.cfg"
+
+# --- An existing CR LF script: only the point numbers change.
+case_crlf_script() {
+  mkdir -p "$WORK/crlf" && cd "$WORK/crlf"
+  # Points that are no numbers (or empty) do not stop a recording; a wait
+  # comes before the first click, and a press made during it counts for nothing.
+  cp "$WORK/original.cfg" TUNZO2.CFG
+  chmod 640 TUNZO2.CFG
+  start_recording
+  for _ in $(seq 200); do grep -q '^recording the points' "$WORK/record.out" && break; sleep 0.05; done
+  xdotool mousemove 700 700 click 1  # during the wait of line 4
+  early=$(grep -c '^click 1 of 4: waiting' "$WORK/record.out" || true)
+  click_points "444 175" "534 265" "434 165" "1000 900"
+  expect_eq "CR LF: exit code" 0 "$RECORD_STATUS"
+  if [ "$early" -eq 0 ]; then
+    expect_eq "a press during a wait counts for nothing" "click 1: client (10, 10), screen (444, 175)" \
+      "$(grep '^click 1:' "$WORK/record.out")"
+  fi
+  cmp -s TUNZO2.CFG "$WORK/expected.cfg" && echo "ok: CR LF: the four points written, every other byte kept" ||
+    fail "CR LF: file is $(od -c TUNZO2.CFG | head -20)"
+  cmp -s TUNZO2.CFG.bak "$WORK/original.cfg" && echo "ok: CR LF: previous version kept" || fail "CR LF: backup differs"
+  expect_eq "CR LF: mode kept" 640 "$(stat -c %a TUNZO2.CFG)"
+  expect_eq "CR LF: no temporary file left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak)"
+  grep -q '^verdict: the run would complete' "$WORK/record.out" && echo "ok: CR LF: the plan printed after" ||
+    fail "CR LF: no plan: $(cat "$WORK/record.out")"
+}
 
 # --- Stopped before the fourth click: Escape, then Ctrl-C.
-for stop in Escape Ctrl-C; do
-  mkdir -p "$WORK/stop-$stop" && cd "$WORK/stop-$stop"
-  cp "$WORK/original.cfg" TUNZO2.CFG
-  start_recording
-  click_points_then_stop() {
-    await_click 1 && xdotool mousemove 500 500 click 1
-    await_click 2 && xdotool mousemove 510 510 click 1
-    await_click 3 || fail "$stop: never waited for click 3"
-    if [ "$stop" = Escape ]; then xdotool key Escape; else kill -INT "$RECORD_PID"; fi
-    RECORD_STATUS=0
-    wait "$RECORD_PID" || RECORD_STATUS=$?
-  }
-  click_points_then_stop
-  expect_eq "$stop after two clicks: exit code" 5 "$RECORD_STATUS"
-  cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: $stop: file as it was" || fail "$stop: file changed"
-  expect_eq "$stop: nothing else written" "" "$(leftovers TUNZO2.CFG)"
-  grep -q 'is as it was, nothing written' "$WORK/record.err" && echo "ok: $stop: says so" ||
-    fail "$stop: message: $(cat "$WORK/record.err")"
-done
+case_stopped() {
+  for stop in Escape Ctrl-C; do
+    mkdir -p "$WORK/stop-$stop" && cd "$WORK/stop-$stop"
+    cp "$WORK/original.cfg" TUNZO2.CFG
+    start_recording
+    click_points_then_stop() {
+      await_click 1 && xdotool mousemove 500 500 click 1
+      await_click 2 && xdotool mousemove 510 510 click 1
+      await_click 3 || fail "$stop: never waited for click 3"
+      if [ "$stop" = Escape ]; then xdotool key Escape; else kill -INT "$RECORD_PID"; fi
+      RECORD_STATUS=0
+      wait "$RECORD_PID" || RECORD_STATUS=$?
+    }
+    click_points_then_stop
+    expect_eq "$stop after two clicks: exit code" 5 "$RECORD_STATUS"
+    cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: $stop: file as it was" || fail "$stop: file changed"
+    expect_eq "$stop: nothing else written" "" "$(leftovers TUNZO2.CFG)"
+    grep -q 'is as it was, nothing written' "$WORK/record.err" && echo "ok: $stop: says so" ||
+      fail "$stop: message: $(cat "$WORK/record.err")"
+  done
+}
 
 # --- No script: a new one that starts the command; tunzo /O then clicks the points.
-mkdir -p "$WORK/new/bin" && cd "$WORK/new"
-printf '#!/bin/sh\necho started >>"%s/started.log"\n' "$WORK" >bin/started.sh
-chmod +x bin/started.sh
-start_recording "$WORK/new/bin/started.sh --from \"the recording\""
-click_points "500 300" "600 320" "700 340" "800 360"
-expect_eq "new script: exit code" 0 "$RECORD_STATUS"
-expect_eq "new script: the command was started by the recording" 1 "$(wc -l <"$WORK/started.log")"
-expect_eq "new script: its lines" \
-  "0||$WORK/new/bin/started.sh --from \"the recording\"|2000|66|135|1000|166|155|1000||0|266|175|1000|366|195|" \
-  "$(tr '\n' '|' <TUNZO2.CFG)"
-expect_eq "new script: no backup, no temporary" "" "$(leftovers TUNZO2.CFG bin)"
-expect_eq "new script: mode from the umask" "$(printf '%o' $((0666 & ~0$(umask))))" "$(stat -c %a TUNZO2.CFG)"
-start_click_recorder "$WORK/clicks.log" 4 || fail "click recorder not ready"
-status=0
-TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
-expect_eq "new script: tunzo /O exit code" 0 "$status"
-wait "$RECORDER_PID" 2>/dev/null || true
-expect_eq "new script: tunzo /O clicks the recorded points" "500 300|600 320|700 340|800 360|" \
-  "$(awk '/^down/{printf "%s %s|", $2, $3}' "$WORK/clicks.log")"
+case_new_script() {
+  mkdir -p "$WORK/new/bin" && cd "$WORK/new"
+  printf '#!/bin/sh\necho started >>"%s/started.log"\n' "$WORK" >bin/started.sh
+  chmod +x bin/started.sh
+  start_recording "$WORK/new/bin/started.sh --from \"the recording\""
+  click_points "500 300" "600 320" "700 340" "800 360"
+  expect_eq "new script: exit code" 0 "$RECORD_STATUS"
+  expect_eq "new script: the command was started by the recording" 1 "$(wc -l <"$WORK/started.log")"
+  expect_eq "new script: its lines" \
+    "0||$WORK/new/bin/started.sh --from \"the recording\"|2000|66|135|1000|166|155|1000||0|266|175|1000|366|195|" \
+    "$(tr '\n' '|' <TUNZO2.CFG)"
+  expect_eq "new script: no backup, no temporary" "" "$(leftovers TUNZO2.CFG bin)"
+  expect_eq "new script: mode from the umask" "$(printf '%o' $((0666 & ~0$(umask))))" "$(stat -c %a TUNZO2.CFG)"
+  start_click_recorder "$WORK/clicks.log" 4 || fail "click recorder not ready"
+  status=0
+  TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
+  expect_eq "new script: tunzo /O exit code" 0 "$status"
+  wait "$RECORDER_PID" 2>/dev/null || true
+  expect_eq "new script: tunzo /O clicks the recorded points" "500 300|600 320|700 340|800 360|" \
+    "$(awk '/^down/{printf "%s %s|", $2, $3}' "$WORK/clicks.log")"
+}
 
 # --- A file that cannot be replaced (immutable): exit code 4, untouched.
-mkdir -p "$WORK/locked" && cd "$WORK/locked"
-cp "$WORK/original.cfg" TUNZO2.CFG
-if chattr +i TUNZO2.CFG 2>/dev/null; then
-  trap 'chattr -i "$WORK/locked/TUNZO2.CFG" 2>/dev/null; cleanup' EXIT
-  start_recording
-  click_points "500 500" "510 510" "520 520" "530 530"
-  expect_eq "immutable file: exit code" 4 "$RECORD_STATUS"
-  cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: immutable file: as it was" || fail "immutable file: changed"
-  grep -q "cannot write $WORK/locked/TUNZO2.CFG: .*; TUNZO2.CFG is as it was" "$WORK/record.err" &&
-    echo "ok: immutable file: says so" || fail "immutable file: message: $(cat "$WORK/record.err")"
-  expect_eq "immutable file: no temporary left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak)"
-  chattr -i TUNZO2.CFG
-else
-  echo "skipped: immutable file (chattr +i needs root on a file system that has it)"
-fi
+case_immutable_file() {
+  mkdir -p "$WORK/locked" && cd "$WORK/locked"
+  cp "$WORK/original.cfg" TUNZO2.CFG
+  if chattr +i TUNZO2.CFG 2>/dev/null; then
+    trap 'chattr -i "$WORK/locked/TUNZO2.CFG" 2>/dev/null; cleanup' EXIT
+    start_recording
+    click_points "500 500" "510 510" "520 520" "530 530"
+    expect_eq "immutable file: exit code" 4 "$RECORD_STATUS"
+    cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: immutable file: as it was" || fail "immutable file: changed"
+    grep -q "cannot write $WORK/locked/TUNZO2.CFG: .*; TUNZO2.CFG is as it was" "$WORK/record.err" &&
+      echo "ok: immutable file: says so" || fail "immutable file: message: $(cat "$WORK/record.err")"
+    expect_eq "immutable file: no temporary left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak)"
+    chattr -i TUNZO2.CFG
+  else
+    echo "skipped: immutable file (chattr +i needs root on a file system that has it)"
+  fi
+}
 
 # --- A script reached through a symbolic link: the file it leads to is replaced, the link stays.
-mkdir -p "$WORK/linked" "$WORK/kept" && cd "$WORK/linked"
-cp "$WORK/original.cfg" "$WORK/kept/job.cfg"
-ln -s ../kept/job.cfg TUNZO2.CFG
-start_recording
-click_points "444 175" "534 265" "434 165" "1000 900"
-expect_eq "symbolic link: exit code" 0 "$RECORD_STATUS"
-expect_eq "symbolic link: still a link" yes "$([ -L TUNZO2.CFG ] && echo yes || echo no)"
-cmp -s "$WORK/kept/job.cfg" "$WORK/expected.cfg" && echo "ok: symbolic link: the file it leads to has the points" ||
-  fail "symbolic link: target is $(od -c "$WORK/kept/job.cfg" | head -5)"
+case_symbolic_link() {
+  mkdir -p "$WORK/linked" "$WORK/kept" && cd "$WORK/linked"
+  cp "$WORK/original.cfg" "$WORK/kept/job.cfg"
+  ln -s ../kept/job.cfg TUNZO2.CFG
+  start_recording
+  click_points "444 175" "534 265" "434 165" "1000 900"
+  expect_eq "symbolic link: exit code" 0 "$RECORD_STATUS"
+  expect_eq "symbolic link: still a link" yes "$([ -L TUNZO2.CFG ] && echo yes || echo no)"
+  cmp -s "$WORK/kept/job.cfg" "$WORK/expected.cfg" && echo "ok: symbolic link: the file it leads to has the points" ||
+    fail "symbolic link: target is $(od -c "$WORK/kept/job.cfg" | head -5)"
+}
 
 # --- Usage: a command with a line end would shift every later line.
-cd "$WORK/new"
-status=0
-"$TUNZO_CHECK" --record $'xterm\n-e' 2>"$WORK/err.txt" || status=$?
-expect_eq "command with a line end: exit code" 2 "$status"
-finish
+case_usage() {
+  mkdir -p "$WORK/new" && cd "$WORK/new"
+  status=0
+  "$TUNZO_CHECK" --record $'xterm\n-e' 2>"$WORK/err.txt" || status=$?
+  expect_eq "command with a line end: exit code" 2 "$status"
+}
+
+run_cases "$@"
