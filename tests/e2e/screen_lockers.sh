@@ -126,21 +126,28 @@ locked_cases() {  # locked_cases LOCKER
 }
 
 # Unlocked: the same script runs through.
-prepare_run control 0
-run_tunzo
-expect_eq "unlocked: exit code" 0 "$(cat "$RUN/status")"
-expect_eq "unlocked: nothing printed" "" "$(cat "$RUN/stderr")"
-wait_count "$RUN/tools/clicks.log" '^up' 4 10 || true
-expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' "$RUN/tools/clicks.log")"
+case_unlocked() {
+  prepare_run control 0
+  run_tunzo
+  expect_eq "unlocked: exit code" 0 "$(cat "$RUN/status")"
+  expect_eq "unlocked: nothing printed" "" "$(cat "$RUN/stderr")"
+  wait_count "$RUN/tools/clicks.log" '^up' 4 10 || true
+  expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' "$RUN/tools/clicks.log")"
+}
 
-locked_cases i3lock
+case_i3lock() {
+  locked_cases i3lock
+}
 
 # xtrlock refuses to start for a user without a password.
-useradd --system --no-create-home --shell /usr/sbin/nologin "$LOCK_USER"
-echo "$LOCK_USER:$(head -c 18 /dev/urandom | base64)" | chpasswd
-locked_cases xtrlock
-userdel "$LOCK_USER"
-for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
-  expect_eq "the test user is gone from $file" 0 "$(grep -c "^$LOCK_USER:" "$file" || true)"
-done
-finish
+case_xtrlock() {
+  useradd --system --no-create-home --shell /usr/sbin/nologin "$LOCK_USER"
+  echo "$LOCK_USER:$(head -c 18 /dev/urandom | base64)" | chpasswd
+  locked_cases xtrlock
+  userdel "$LOCK_USER"
+  for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
+    expect_eq "the test user is gone from $file" 0 "$(grep -c "^$LOCK_USER:" "$file" || true)"
+  done
+}
+
+run_cases "$@"

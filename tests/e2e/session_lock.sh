@@ -56,33 +56,38 @@ cd "$WORK/run"
 
 # Unlocked: four clicks; the user's session looked up once, its hint read
 # before the first step and before each click.
-: >"$WORK/logind.log"
-status=0
-timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-expect_eq "unlocked: exit code" 0 "$status"
-expect_eq "unlocked: nothing printed" "" "$(cat "$WORK/stderr")"
-for _ in $(seq 100); do [ "$(grep -c '^up' tools/clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.1; done
-expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' tools/clicks.log)"
-expect_eq "unlocked: the questions asked" "GetUser $(id -u);Get Display;Get LockedHint;Get LockedHint;Get LockedHint;Get LockedHint;Get LockedHint" \
-  "$(paste -sd';' "$WORK/logind.log")"
+case_unlocked() {
+  : >"$WORK/logind.log"
+  status=0
+  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+  expect_eq "unlocked: exit code" 0 "$status"
+  expect_eq "unlocked: nothing printed" "" "$(cat "$WORK/stderr")"
+  for _ in $(seq 100); do [ "$(grep -c '^up' tools/clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.1; done
+  expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' tools/clicks.log)"
+  expect_eq "unlocked: the questions asked" "GetUser $(id -u);Get Display;Get LockedHint;Get LockedHint;Get LockedHint;Get LockedHint;Get LockedHint" \
+    "$(paste -sd';' "$WORK/logind.log")"
+}
 
 # Locked: nothing launched, the report names the lock; the checker agrees.
-rm -f tools/clicks.log
-echo true >"$WORK/hint"
-status=0
-timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-message="The desktop is locked: clicks cannot reach any program."
-expect_eq "locked: exit code" 1 "$status"
-expect_eq "locked: the report" "$message;tunzo: $WORK/run/TUNZO2.CFG before line 1: $message" \
-  "$(tail -n +2 "$WORK/stderr" | paste -sd';')"
-expect_eq "locked: nothing launched" "" "$(ls tools/clicks.log 2>/dev/null)"
+case_locked() {
+  rm -f tools/clicks.log
+  echo true >"$WORK/hint"
+  status=0
+  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+  message="The desktop is locked: clicks cannot reach any program."
+  expect_eq "locked: exit code" 1 "$status"
+  expect_eq "locked: the report" "$message;tunzo: $WORK/run/TUNZO2.CFG before line 1: $message" \
+    "$(tail -n +2 "$WORK/stderr" | paste -sd';')"
+  expect_eq "locked: nothing launched" "" "$(ls tools/clicks.log 2>/dev/null)"
 
-status=0
-verdict=$(timeout 60 "$TUNZO_CHECK" | grep '^verdict:') || status=$?
-expect_eq "checker: the same verdict" \
-  "verdict: the desktop is locked now: a run would stop before line 1: EDesktopUnreachable: $message" "$verdict"
-status=0
-timeout 60 "$TUNZO_CHECK" --json >"$WORK/plan.json" || status=$?
-expect_eq "checker: exit code" 1 "$status"
-expect_eq "checker: JSON barrier and line" "locked 0" "$(jq -r '"\(.verdict.barrier) \(.verdict.error.line)"' "$WORK/plan.json")"
-finish
+  status=0
+  verdict=$(timeout 60 "$TUNZO_CHECK" | grep '^verdict:') || status=$?
+  expect_eq "checker: the same verdict" \
+    "verdict: the desktop is locked now: a run would stop before line 1: EDesktopUnreachable: $message" "$verdict"
+  status=0
+  timeout 60 "$TUNZO_CHECK" --json >"$WORK/plan.json" || status=$?
+  expect_eq "checker: exit code" 1 "$status"
+  expect_eq "checker: JSON barrier and line" "locked 0" "$(jq -r '"\(.verdict.barrier) \(.verdict.error.line)"' "$WORK/plan.json")"
+}
+
+run_cases "$@"
