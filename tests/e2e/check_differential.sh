@@ -141,117 +141,126 @@ compare() {  # compare NAME [EXPECTED_ERROR_LINE]
 }
 
 # --- The table: NAME, expected error line (0: completes or before line 1), file bytes.
-table_case() {  # table_case NAME LINE PRINTF_FORMAT [ARG...]
-  local name=$1 line=$2 format=$3
-  shift 3
-  # shellcheck disable=SC2059
-  printf -- "$format" "$@" >TUNZO2.CFG
-  compare "$name" "$line"
+case_table() {
+  table_case() {  # table_case NAME LINE PRINTF_FORMAT [ARG...]
+    local name=$1 line=$2 format=$3
+    shift 3
+    # shellcheck disable=SC2059
+    printf -- "$format" "$@" >TUNZO2.CFG
+    compare "$name" "$line"
+  }
+  L17='0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+  table_case "complete, LF" 0 "$L17"
+  table_case "complete, CR LF" 0 '0\r\n\r\n\r\n0\r\n1\r\n2\r\n0\r\n3\r\n4\r\n0\r\n\r\n0\r\n5\r\n6\r\n0\r\n7\r\n8\r\n'
+  table_case "empty file" 1 ''
+  table_case "bad delay, line 1" 1 'x\n'
+  table_case "trailing blank in a delay" 4 '0\n\n\n0 \n'
+  table_case "both X and Y bad: Y named" 6 '0\n\n\n0\nbadX\nbadY\n'
+  table_case "X bad only" 5 '0\n\n\n0\nbadX\n6\n'
+  table_case "16 lines: line 17 missing" 17 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n'
+  table_case "bad line 15 after three clicks" 15 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\nlater\n7\n8\n'
+  table_case "extra lines" 0 "${L17}not read\nnor this\n"
+  table_case "CR-only line ends" 1 '0\r\r\r0\rx\r2\r'
+  table_case "CR-only that is integer text" 4 '1\r0\r'
+  table_case "Ctrl-Z cuts line 1" 0 '0\032junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+  table_case "Ctrl-Z at the end" 0 "${L17}\032"
+  table_case "byte 0 cuts a delay" 0 '0\000junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+  table_case "byte 0 cuts a bad delay" 1 'x\000\n'
+  table_case "number forms" 0 '+0\n\n\n$0\n  10\n0x1F\n-0\n0X1f\n$a\n0000\n\nx0\n$7FFFFFFF\n-2147483648\n$FFFFFFFF\n-$FFFFFFFF\n0777\n'
+  table_case "hex with nine digits" 5 '0\n\n\n0\n$100000000\n1\n'
+  table_case "decimal out of range" 6 '0\n\n\n0\n1\n2147483648\n'
+  table_case "lone prefix" 1 '$\n'
+  table_case "sign then blank" 1 '- 1\n'
+  table_case "tab is no blank" 1 '\t1\n'
+  table_case "off-screen points" 0 '0\n\n\n0\n-500\n-500\n0\n5000\n5000\n0\n\n0\n2147483647\n0\n0\n-2147483648\n-1\n'
+  table_case "launches that start nothing harmful" 0 '0\n\n'"$FIXTURES"'/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
+  table_case "launch into a missing folder" 0 '0\n\n/no/such/folder/prog a/b\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
+  # Programs that cannot start: the run passes over them and says why.
+  cannot_start_case() {  # cannot_start_case NAME LINE3 LINE11
+    table_case "$1" 0 "0\n\n%s\n0\n1\n2\n0\n3\n4\n0\n%s\n0\n5\n6\n0\n7\n8\n" "$2" "$3"
+  }
+  cannot_start_case "text file without #!, and no execute permission" "$WORK/bin/no-shebang" "$WORK/bin/not-executable"
+  cannot_start_case "a folder, and a missing interpreter" "$WORK/bin/folder" "$WORK/bin/lost-interpreter x"
+  cannot_start_case "found on PATH after the folder entered, and a script" "no-shebang" "$WORK/bin/script --x"
+  cannot_start_case "control bytes in a quoted name" "\"/no/$(printf '\e]0;OWNED\a\e[2J')\" x" "\"\" $FIXTURES/true"
+  cannot_start_case "argument list too long" "$FIXTURES/true $(head -c 140000 /dev/zero | tr '\0' a)" ""
+  # Binary garbage: whatever it reads as, both agree.
+  head -c 3000 /dev/urandom >TUNZO2.CFG 2>/dev/null; compare "binary garbage"
+  rm -f TUNZO2.CFG; compare "no script file" 0
+  echo "info: $PASSED scripts agreed"
 }
-L17='0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
-table_case "complete, LF" 0 "$L17"
-table_case "complete, CR LF" 0 '0\r\n\r\n\r\n0\r\n1\r\n2\r\n0\r\n3\r\n4\r\n0\r\n\r\n0\r\n5\r\n6\r\n0\r\n7\r\n8\r\n'
-table_case "empty file" 1 ''
-table_case "bad delay, line 1" 1 'x\n'
-table_case "trailing blank in a delay" 4 '0\n\n\n0 \n'
-table_case "both X and Y bad: Y named" 6 '0\n\n\n0\nbadX\nbadY\n'
-table_case "X bad only" 5 '0\n\n\n0\nbadX\n6\n'
-table_case "16 lines: line 17 missing" 17 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n'
-table_case "bad line 15 after three clicks" 15 '0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\nlater\n7\n8\n'
-table_case "extra lines" 0 "${L17}not read\nnor this\n"
-table_case "CR-only line ends" 1 '0\r\r\r0\rx\r2\r'
-table_case "CR-only that is integer text" 4 '1\r0\r'
-table_case "Ctrl-Z cuts line 1" 0 '0\032junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
-table_case "Ctrl-Z at the end" 0 "${L17}\032"
-table_case "byte 0 cuts a delay" 0 '0\000junk\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
-table_case "byte 0 cuts a bad delay" 1 'x\000\n'
-table_case "number forms" 0 '+0\n\n\n$0\n  10\n0x1F\n-0\n0X1f\n$a\n0000\n\nx0\n$7FFFFFFF\n-2147483648\n$FFFFFFFF\n-$FFFFFFFF\n0777\n'
-table_case "hex with nine digits" 5 '0\n\n\n0\n$100000000\n1\n'
-table_case "decimal out of range" 6 '0\n\n\n0\n1\n2147483648\n'
-table_case "lone prefix" 1 '$\n'
-table_case "sign then blank" 1 '- 1\n'
-table_case "tab is no blank" 1 '\t1\n'
-table_case "off-screen points" 0 '0\n\n\n0\n-500\n-500\n0\n5000\n5000\n0\n\n0\n2147483647\n0\n0\n-2147483648\n-1\n'
-table_case "launches that start nothing harmful" 0 '0\n\n'"$FIXTURES"'/true --x\n0\n1\n2\n0\n3\n4\n0\nno-such-program-here\n0\n5\n6\n0\n7\n8\n'
-table_case "launch into a missing folder" 0 '0\n\n/no/such/folder/prog a/b\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n'
-# Programs that cannot start: the run passes over them and says why.
-cannot_start_case() {  # cannot_start_case NAME LINE3 LINE11
-  table_case "$1" 0 "0\n\n%s\n0\n1\n2\n0\n3\n4\n0\n%s\n0\n5\n6\n0\n7\n8\n" "$2" "$3"
-}
-cannot_start_case "text file without #!, and no execute permission" "$WORK/bin/no-shebang" "$WORK/bin/not-executable"
-cannot_start_case "a folder, and a missing interpreter" "$WORK/bin/folder" "$WORK/bin/lost-interpreter x"
-cannot_start_case "found on PATH after the folder entered, and a script" "no-shebang" "$WORK/bin/script --x"
-cannot_start_case "control bytes in a quoted name" "\"/no/$(printf '\e]0;OWNED\a\e[2J')\" x" "\"\" $FIXTURES/true"
-cannot_start_case "argument list too long" "$FIXTURES/true $(head -c 140000 /dev/zero | tr '\0' a)" ""
-# Binary garbage: whatever it reads as, both agree.
-head -c 3000 /dev/urandom >TUNZO2.CFG 2>/dev/null; compare "binary garbage"
-rm -f TUNZO2.CFG; compare "no script file" 0
 
 # --- Random scripts from the same grammar.
-pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
-DELAYS=("0" "0" "-1" "\$0" "  0" "+0" "-0" "0x0" "\$FFFFFFFF" "-2147483648" "00")
-POINTS=("0" "10" "  77" "+120" "-5" "\$1F4" "0x10" "0X0a" "x7" "X7f" "-\$10" "\$FFFFFFFE" "1279" "1300" "-2000" "2147483647" "-2147483648" "0012")
-BAD=("" " " "abc" "1 " "1.5" "\$" "0x" "--1" "+-1" "2147483648" "\$123456789" "1e3" "٣")
-LAUNCHES=("" "$FIXTURES/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"$FIXTURES/true\"" "   "
-  "$WORK/bin/no-shebang" "$WORK/bin/not-executable x" "$WORK/bin/folder" "./script" "no-shebang")
-TITLES=("" "Some window" "é title" "  ")
+case_random_scripts() {
+  pick() { local -n list=$1; echo "${list[RANDOM % ${#list[@]}]}"; }
+  DELAYS=("0" "0" "-1" "\$0" "  0" "+0" "-0" "0x0" "\$FFFFFFFF" "-2147483648" "00")
+  POINTS=("0" "10" "  77" "+120" "-5" "\$1F4" "0x10" "0X0a" "x7" "X7f" "-\$10" "\$FFFFFFFE" "1279" "1300" "-2000" "2147483647" "-2147483648" "0012")
+  BAD=("" " " "abc" "1 " "1.5" "\$" "0x" "--1" "+-1" "2147483648" "\$123456789" "1e3" "٣")
+  LAUNCHES=("" "$FIXTURES/true" "true with args" "no-such-program" "/no/such/dir/prog x" "\"$FIXTURES/true\"" "   "
+    "$WORK/bin/no-shebang" "$WORK/bin/not-executable x" "$WORK/bin/folder" "./script" "no-shebang")
+  TITLES=("" "Some window" "é title" "  ")
 
-random_line() {  # random_line ROLE
-  if [ $((RANDOM % 14)) -eq 0 ] && [ "$1" != title ] && [ "$1" != launch ]; then pick BAD; return; fi
-  case $1 in
-    wait) pick DELAYS ;;
-    title) pick TITLES ;;
-    launch) pick LAUNCHES ;;
-    point) pick POINTS ;;
-  esac
-}
-
-ROLES=(wait title launch wait point point wait point point wait launch wait point point wait point point)
-random_script() {
-  local count=17 ending='\n' i text
-  case $((RANDOM % 10)) in 0) count=$((RANDOM % 17)) ;; 1) count=$((17 + RANDOM % 3)) ;; esac
-  case $((RANDOM % 4)) in 0) ending='\r\n' ;; 1) [ $((RANDOM % 5)) -eq 0 ] && ending='\r' ;; esac
-  : >TUNZO2.CFG
-  for ((i = 0; i < count; i++)); do
-    text=$(random_line "${ROLES[i]:-title}")
-    printf '%s' "$text" >>TUNZO2.CFG
-    case $((RANDOM % 40)) in
-      0) printf '\032cut %s' "$RANDOM" >>TUNZO2.CFG ;;
-      1) printf '\000after' >>TUNZO2.CFG ;;
+  random_line() {  # random_line ROLE
+    if [ $((RANDOM % 14)) -eq 0 ] && [ "$1" != title ] && [ "$1" != launch ]; then pick BAD; return; fi
+    case $1 in
+      wait) pick DELAYS ;;
+      title) pick TITLES ;;
+      launch) pick LAUNCHES ;;
+      point) pick POINTS ;;
     esac
-    # shellcheck disable=SC2059
-    printf "$ending" >>TUNZO2.CFG
-  done
-  [ $((RANDOM % 10)) -eq 0 ] && printf '\032' >>TUNZO2.CFG
-  return 0
-}
+  }
 
-for ((n = 1; n <= RANDOM_CASES; n++)); do
-  random_script
-  compare "random script $n"
-done
+  ROLES=(wait title launch wait point point wait point point wait launch wait point point wait point point)
+  random_script() {
+    local count=17 ending='\n' i text
+    case $((RANDOM % 10)) in 0) count=$((RANDOM % 17)) ;; 1) count=$((17 + RANDOM % 3)) ;; esac
+    case $((RANDOM % 4)) in 0) ending='\r\n' ;; 1) [ $((RANDOM % 5)) -eq 0 ] && ending='\r' ;; esac
+    : >TUNZO2.CFG
+    for ((i = 0; i < count; i++)); do
+      text=$(random_line "${ROLES[i]:-title}")
+      printf '%s' "$text" >>TUNZO2.CFG
+      case $((RANDOM % 40)) in
+        0) printf '\032cut %s' "$RANDOM" >>TUNZO2.CFG ;;
+        1) printf '\000after' >>TUNZO2.CFG ;;
+      esac
+      # shellcheck disable=SC2059
+      printf "$ending" >>TUNZO2.CFG
+    done
+    [ $((RANDOM % 10)) -eq 0 ] && printf '\032' >>TUNZO2.CFG
+    return 0
+  }
+
+  for ((n = 1; n <= RANDOM_CASES; n++)); do
+    random_script
+    compare "random script $n"
+  done
+  echo "info: $PASSED scripts agreed"
+}
 
 # --- Argument vectors: a launched recorder writes what it received; the
 # checker showed the same, argument for argument, argv[0] included.
-export ARGV_RECORDER_LOG=$WORK/argv.log
-argv_case() {  # argv_case NAME ARGUMENTS_AFTER_THE_PROGRAM
-  local name=$1 line="$ARGV_RECORDER $2"
-  rm -f "$ARGV_RECORDER_LOG"
-  write_script TUNZO2.CFG 0 "" "$line" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
-  local shown received
-  shown=$(check_here --json | jq -r '.steps[2].program | "argc \(.arguments | length)", .arguments[]')
-  timeout 30 env PATH="$FIXTURES" "$TUNZO" /O 2>"$WORK/stderr" || fail "$name: the run failed"
-  wait_until 30 test -s "$ARGV_RECORDER_LOG" || true
-  received=$(cat "$ARGV_RECORDER_LOG" 2>/dev/null)
-  expect_eq "argument vector: $name" "$received" "$shown"
-}
-argv_case "plain words" 'a b  c'
-argv_case "double quotes group and go" '"a b" "" c"d e"f'
-argv_case "a redirection through sh -c is one argument" '-c "xmessage -print \"Yes\" > /tmp/answer.txt"'
-argv_case "single quotes and backslashes are ordinary" "'a b' \\x \\\"q"
-argv_case "an unclosed quote runs to the end" 'x "open to the end'
-argv_case "empty quotes where an argument begins" '"" x ""'
-argv_case "a tab inside quotes, and UTF-8" "\"a$(printf '\t')b\" é"
+case_argument_vectors() {
+  export ARGV_RECORDER_LOG=$WORK/argv.log
+  argv_case() {  # argv_case NAME ARGUMENTS_AFTER_THE_PROGRAM
+    local name=$1 line="$ARGV_RECORDER $2"
+    rm -f "$ARGV_RECORDER_LOG"
+    write_script TUNZO2.CFG 0 "" "$line" 0 1 1 0 1 1 0 "" 0 1 1 0 1 1
+    local shown received
+    shown=$(check_here --json | jq -r '.steps[2].program | "argc \(.arguments | length)", .arguments[]')
+    timeout 30 env PATH="$FIXTURES" "$TUNZO" /O 2>"$WORK/stderr" || fail "$name: the run failed"
+    wait_until 30 test -s "$ARGV_RECORDER_LOG" || true
+    received=$(cat "$ARGV_RECORDER_LOG" 2>/dev/null)
+    expect_eq "argument vector: $name" "$received" "$shown"
+  }
+  argv_case "plain words" 'a b  c'
+  argv_case "double quotes group and go" '"a b" "" c"d e"f'
+  argv_case "a redirection through sh -c is one argument" '-c "xmessage -print \"Yes\" > /tmp/answer.txt"'
+  argv_case "single quotes and backslashes are ordinary" "'a b' \\x \\\"q"
+  argv_case "an unclosed quote runs to the end" 'x "open to the end'
+  argv_case "empty quotes where an argument begins" '"" x ""'
+  argv_case "a tab inside quotes, and UTF-8" "\"a$(printf '\t')b\" é"
 
-echo "$PASSED passed, $FAILURES failed"
-finish
+  echo "info: $PASSED scripts agreed"
+}
+
+run_cases "$@"

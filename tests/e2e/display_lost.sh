@@ -25,39 +25,46 @@ ends_after() {
 
 # Unattended: the server ends during the wait of line 4; the click of lines
 # 5 and 6 is the step that finds it gone.
-start_xvfb
-write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
-"$TUNZO" /O 2>"$WORK/stderr" &
-pid=$!
-wait_for_mark unattended
-kill "$XVFB_PID"
-ends_after 30 "$pid"
-expect_eq "unattended: exit code" 1 "$ENDED"
-expect_eq "unattended: report" "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." \
-  "$(cat "$WORK/stderr")"
+case_unattended() {
+  start_xvfb
+  write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
+  "$TUNZO" /O 2>"$WORK/stderr" &
+  pid=$!
+  wait_for_mark unattended
+  kill "$XVFB_PID"
+  ends_after 30 "$pid"
+  expect_eq "unattended: exit code" 1 "$ENDED"
+  expect_eq "unattended: report" "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." \
+    "$(cat "$WORK/stderr")"
+}
 
 # By hand: the server ends while the window is shown.
-start_xvfb
-"$TUNZO" 2>"$WORK/stderr" &
-pid=$!
-wait_window '^Tunzo$' >/dev/null || fail "window not shown"
-kill "$XVFB_PID"
-ends_after 30 "$pid"
-expect_eq "window: exit code" 1 "$ENDED"
-expect_eq "window: report" "tunzo: the X display \"$DISPLAY\" went away while the window was shown." \
-  "$(cat "$WORK/stderr")"
+case_window() {
+  start_xvfb
+  "$TUNZO" 2>"$WORK/stderr" &
+  pid=$!
+  wait_window '^Tunzo$' >/dev/null || fail "window not shown"
+  kill "$XVFB_PID"
+  ends_after 30 "$pid"
+  expect_eq "window: exit code" 1 "$ENDED"
+  expect_eq "window: report" "tunzo: the X display \"$DISPLAY\" went away while the window was shown." \
+    "$(cat "$WORK/stderr")"
+}
 
 # The script run from the window: the server ends during its wait.
-start_xvfb
-write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
-"$TUNZO" 2>"$WORK/stderr" &
-pid=$!
-window=$(wait_window '^Tunzo$') || fail "window not shown"
-xdotool windowfocus --sync "$window" key Return  # the focus starts on the button that runs the script
-wait_for_mark "script from the window"
-kill "$XVFB_PID"
-ends_after 30 "$pid"
-expect_eq "script from the window: exit code" 1 "$ENDED"
-expect_eq "script from the window: report" \
-  "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." "$(cat "$WORK/stderr")"
-finish
+case_script_from_window() {
+  start_xvfb
+  write_script TUNZO2.CFG 0 "" "$WORK/leave-mark $WORK/mark" 6000 10 10 0 10 10 0 "" 0 10 10 0 10 10
+  "$TUNZO" 2>"$WORK/stderr" &
+  pid=$!
+  window=$(wait_window '^Tunzo$') || fail "window not shown"
+  xdotool windowfocus --sync "$window" key Return  # the focus starts on the button that runs the script
+  wait_for_mark "script from the window"
+  kill "$XVFB_PID"
+  ends_after 30 "$pid"
+  expect_eq "script from the window: exit code" 1 "$ENDED"
+  expect_eq "script from the window: report" \
+    "tunzo: the X display \"$DISPLAY\" went away at lines 5 and 6 of TUNZO2.CFG (a click)." "$(cat "$WORK/stderr")"
+}
+
+run_cases "$@"

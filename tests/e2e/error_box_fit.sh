@@ -31,40 +31,45 @@ check_box_fits() {  # check_box_fits WHAT WINDOW_ID
 
 # Unattended: a delay line of 1,500 characters, one word. The box holds
 # the report cut after 1023 characters.
-write_script TUNZO2.CFG "$(head -c 1500 /dev/zero | tr '\0' '7')"
-timeout 60 "$TUNZO" /O 2>/dev/null &
-pid=$!
-if box=$(wait_exact_window "Application Error"); then
-  check_box_fits "1,500-character line" "$box"
-else
-  fail "1,500-character line: no box"
-fi
-status=0
-wait "$pid" || status=$?
-expect_eq "1,500-character line: OK closed the box, exit code" 1 "$status"
+case_unattended_long_line() {
+  write_script TUNZO2.CFG "$(head -c 1500 /dev/zero | tr '\0' '7')"
+  timeout 60 "$TUNZO" /O 2>/dev/null &
+  pid=$!
+  if box=$(wait_exact_window "Application Error"); then
+    check_box_fits "1,500-character line" "$box"
+  else
+    fail "1,500-character line: no box"
+  fi
+  status=0
+  wait "$pid" || status=$?
+  expect_eq "1,500-character line: OK closed the box, exit code" 1 "$status"
+}
 
 # Interactive: 20,000 bytes typed into the Y field, then Move. The box
 # holds the whole message, scrolling.
-rm TUNZO2.CFG
-timeout 120 "$TUNZO" &
-pid=$!
-window=$(wait_window '^Tunzo$') || { fail "window not shown"; finish; }
-xdotool windowfocus --sync "$window"
-ORIGIN_X=434 ORIGIN_Y=165
-xdotool mousemove --sync $((ORIGIN_X + 250)) $((ORIGIN_Y + 142)) click 1  # Edit2
-xdotool key ctrl+a
-xdotool type --delay 0 "$(head -c 20000 /dev/zero | tr '\0' '7')"
-xdotool mousemove --sync $((ORIGIN_X + 61)) $((ORIGIN_Y + 84)) click 1  # Move
-if box=$(wait_exact_window tunzo); then
-  check_box_fits "20,000-byte field" "$box"
-  wait_until 30 eval '! exact_window tunzo >/dev/null' || true
-  expect_eq "20,000-byte field: OK closed the box" "" "$(exact_window tunzo || true)"
-else
-  fail "20,000-byte field: no box"
-fi
-expect_eq "20,000-byte field: the window goes on" yes "$(kill -0 "$pid" 2>/dev/null && echo yes)"
-"$CLOSE_WINDOW" "$window"
-status=0
-wait "$pid" || status=$?
-expect_eq "20,000-byte field: exit code after closing the window" 0 "$status"
-finish
+case_interactive_long_field() {
+  rm -f TUNZO2.CFG
+  timeout 120 "$TUNZO" &
+  pid=$!
+  window=$(wait_window '^Tunzo$') || { fail "window not shown"; finish; }
+  xdotool windowfocus --sync "$window"
+  ORIGIN_X=434 ORIGIN_Y=165
+  xdotool mousemove --sync $((ORIGIN_X + 250)) $((ORIGIN_Y + 142)) click 1  # Edit2
+  xdotool key ctrl+a
+  xdotool type --delay 0 "$(head -c 20000 /dev/zero | tr '\0' '7')"
+  xdotool mousemove --sync $((ORIGIN_X + 61)) $((ORIGIN_Y + 84)) click 1  # Move
+  if box=$(wait_exact_window tunzo); then
+    check_box_fits "20,000-byte field" "$box"
+    wait_until 30 eval '! exact_window tunzo >/dev/null' || true
+    expect_eq "20,000-byte field: OK closed the box" "" "$(exact_window tunzo || true)"
+  else
+    fail "20,000-byte field: no box"
+  fi
+  expect_eq "20,000-byte field: the window goes on" yes "$(kill -0 "$pid" 2>/dev/null && echo yes)"
+  "$CLOSE_WINDOW" "$window"
+  status=0
+  wait "$pid" || status=$?
+  expect_eq "20,000-byte field: exit code after closing the window" 0 "$status"
+}
+
+run_cases "$@"
