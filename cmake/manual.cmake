@@ -5,7 +5,7 @@
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 set(TUNZO_MANUAL_RENDERER ${PROJECT_SOURCE_DIR}/docs/manual/render_manual.py)
 file(GLOB TUNZO_MANUAL_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/manual/*.md
-     ${PROJECT_SOURCE_DIR}/docs/manual/parts/*.md ${PROJECT_SOURCE_DIR}/docs/*.md)
+     ${PROJECT_SOURCE_DIR}/docs/manual/parts/*.md ${PROJECT_SOURCE_DIR}/docs/*.md ${PROJECT_SOURCE_DIR}/README.md)
 # The date honours SOURCE_DATE_EPOCH, so a rebuild of the same sources gives
 # the same pages.
 string(TIMESTAMP TUNZO_MANUAL_DATE "%Y-%m-%d" UTC)

@@ -3,7 +3,8 @@
 # both files, then runs the unit tests and the end-to-end tests of both builds
 # under Wine, on Xvfb, in a fresh Wine prefix. The i686 build's 32-bit code
 # runs under qemu's user-mode emulator, registered for the length of the run
-# (tests/win32/i386_emulation.sh): slower than the x86_64 build, same cases.
+# (tests/win32/i386_emulation.sh): slower than the x86_64 build, same cases,
+# which run side by side with the x86_64 build's.
 # Then the i686 release's installer (.msi) under Wine (tests/win32/msi.sh).
 # Ends with "N passed, M failed" and a non-zero exit code on any failure.
 set -uo pipefail
@@ -122,25 +123,49 @@ run_unit_tests x86_64 ""
 stop_wine
 stop_display
 
-# Runs one of the Windows test scripts, which end with "NAME: N passed, M
-# failed", and adds its counts to the suite's; a script that never says them
-# counts as one failure.
-run_counted() {  # run_counted TITLE NAME LOG SCRIPT BUILD
-  local name=$2 log=$3 script_passed script_failed
-  echo "$1:"
-  HELPERS_DIR=build/mingw-x86_64/tests/win32 "$4" "$5" | tee "$log"
-  script_passed=$(sed -nE "s/^$name: ([0-9]+) passed, ([0-9]+) failed\$/\1/p" "$log")
-  script_failed=$(sed -nE "s/^$name: ([0-9]+) passed, ([0-9]+) failed\$/\2/p" "$log")
+# Adds the counts of a Windows test script's log, which ends with "NAME: N
+# passed, M failed", to the suite's; a log that never says them counts as
+# one failure.
+count_log() {  # count_log NAME LOG
+  local script_passed script_failed
+  script_passed=$(sed -nE "s/^$1: ([0-9]+) passed, ([0-9]+) failed\$/\1/p" "$2")
+  script_failed=$(sed -nE "s/^$1: ([0-9]+) passed, ([0-9]+) failed\$/\2/p" "$2")
   passed=$((passed + ${script_passed:-0}))
   failed=$((failed + ${script_failed:-1}))
+}
+
+# Runs one of the Windows test scripts, shows its lines and counts them.
+run_counted() {  # run_counted TITLE NAME LOG SCRIPT BUILD
+  echo "$1:"
+  HELPERS_DIR=build/mingw-x86_64/tests/win32 "$4" "$5" | tee "$3"
+  count_log "$2" "$3"
   stop_wine
 }
 
-run_e2e() {  # run_e2e ARCH
-  run_counted "End-to-end cases, $1 build" e2e "$work/e2e-$1.log" tests/win32/run-e2e.sh "build/mingw-$1"
+# The two builds' end-to-end cases side by side, one build per core: each
+# run has a Wine prefix and a wineserver of its own (the i686 one made with
+# Wine's 32-bit half, under the emulator), and every case its own display
+# and folder, so neither can end or move what the other started. Each run's
+# lines are shown once it has ended, with its time.
+run_e2e() {  # run_e2e ARCH: in the background, its log in $work/e2e-ARCH.log
+  local started=$SECONDS
+  env -u WINEPREFIX HELPERS_DIR=build/mingw-x86_64/tests/win32 \
+    tests/win32/run-e2e.sh "build/mingw-$1" >"$work/e2e-$1.log" 2>&1
+  echo "e2e time: $((SECONDS - started)) s" >>"$work/e2e-$1.log"
 }
-run_e2e x86_64
-[ $emulation -eq 0 ] && run_e2e i686
+e2e_arches=(x86_64)
+[ $emulation -eq 0 ] && e2e_arches+=(i686)
+e2e_pids=()
+for arch in "${e2e_arches[@]}"; do
+  run_e2e "$arch" &
+  e2e_pids+=($!)
+done
+wait "${e2e_pids[@]}"
+for arch in "${e2e_arches[@]}"; do
+  echo "End-to-end cases, $arch build:"
+  cat "$work/e2e-$arch.log"
+  count_log e2e "$work/e2e-$arch.log"
+done
 
 # The installer of the i686 release, installed, upgraded, used and removed
 # (its program is 32-bit: with the emulator only).

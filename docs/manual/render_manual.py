@@ -26,6 +26,8 @@ Directives, HTML comments so that a Markdown viewer hides them:
   <!-- if linux -->...<!-- end -->   only for that platform (or windows)
 
 @NAME@ is replaced by a --define'd value everywhere, as configure_file does.
+As Markdown, a line that is only a picture is left out: the installed pages
+come without the pictures.
 """
 
 import argparse
@@ -363,8 +365,14 @@ def render_text(blocks):
     return "\n".join(out) + "\n"
 
 
+IMAGE = re.compile(r"^!\[[^\]]*\]\([^)]*\)\s*$")
+
+
 def render_markdown(lines):
-    return "\n".join(line for line in lines if not DIRECTIVE.match(line)).rstrip("\n") + "\n"
+    """The source without its directives, and without its pictures, which
+    an installed page has no file for."""
+    kept = [line for line in lines if not DIRECTIVE.match(line) and not IMAGE.match(line)]
+    return "\n".join(kept).rstrip("\n") + "\n"
 
 
 def main():

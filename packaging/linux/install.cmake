@@ -62,9 +62,10 @@ configure_file(${_tunzo_linux}/copyright.in ${CMAKE_CURRENT_BINARY_DIR}/copyrigh
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/copyright DESTINATION ${_tunzo_doc})
 
 # The README, where an administrator offline looks for it first, and the
-# recipe and scheduling pages it points to, as plain Markdown. Over 4 kB,
+# recipe and scheduling pages it points to, as plain Markdown without the
+# pictures, which the package does not carry. Over 4 kB,
 # so compressed as Debian's policy asks (zless reads them).
-configure_file(${PROJECT_SOURCE_DIR}/README.md ${CMAKE_CURRENT_BINARY_DIR}/README.md COPYONLY)
+tunzo_render_manual(README.md README.md FORMAT markdown PLATFORM linux)
 tunzo_install_compressed(README.md ${_tunzo_doc})
 foreach(_tunzo_doc_page recipes scheduling)
   tunzo_render_manual(docs/${_tunzo_doc_page}.md ${_tunzo_doc_page}.md FORMAT markdown PLATFORM linux)

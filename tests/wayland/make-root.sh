@@ -26,7 +26,10 @@ fi
 # The archive the machine itself uses: the root comes from the same place.
 mirror=${TUNZO_DEBIAN_MIRROR:-$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
   awk '$2 !~ /-/ {print $1; exit}')}
-mirror=${mirror:-http://deb.debian.org/debian/}
+[ -n "$mirror" ] || {
+  echo "wayland root: the machine's apt sources name no Debian archive to build from; set TUNZO_DEBIAN_MIRROR" >&2
+  exit 1
+}
 
 # Leftovers of a build that was cut short, and roots of other recipes that
 # no run is using (nothing mounted in them). --one-file-system: never reach
