@@ -22,6 +22,7 @@ The subset, so that every output can be made from it without guessing:
 Directives, HTML comments so that a Markdown viewer hides them:
 
   <!-- man NAME SECTION -->          the page's name and section (man only)
+  <!-- note TEXT -->                 a remark for the source's reader only
   <!-- include FILE -->              FILE, relative to the including file
   <!-- if linux -->...<!-- end -->   only for that platform (or windows)
 
@@ -69,6 +70,8 @@ def read_source(path, platform, seen=()):
                     continue
                 if name == "man":
                     lines.append(line)
+                    continue
+                if name == "note":
                     continue
                 raise SystemExit(f"{path}:{number}: unknown directive {name!r}")
             if not any(skipping):
