@@ -14,17 +14,21 @@ namespace tunzo {
 
 class ClickBarrierFinderX11 {
  public:
-  // display may be null: only the login manager is asked then.
-  explicit ClickBarrierFinderX11(Display* display) : display_(display) {}
+  // display may be null: only the login manager is asked then, about the
+  // session on $DISPLAY.
+  explicit ClickBarrierFinderX11(Display* display);
 
   // kLocked when a screen locker holds the display (see ScreenLockerHolds)
-  // or the login manager says the user's graphical session is locked;
-  // nothing otherwise, and nothing for a fact that cannot be read.
+  // or the login manager says the user's graphical session on this display
+  // is locked; nothing otherwise, and nothing for a fact that cannot be
+  // read. A login manager that does not answer is said once, on standard
+  // error.
   std::optional<ClickBarrier> Find(std::optional<ScreenPoint> click_point);
 
  private:
   Display* display_;
   LogindSessionLock session_lock_;
+  bool unanswered_said_ = false;
 };
 
 }  // namespace tunzo
