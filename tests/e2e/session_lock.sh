@@ -13,9 +13,13 @@ BUS_PID=""
 LOGIND_PID=""
 SILENT_PID=""
 session_cleanup() {
+  local status=$?
   [ -n "$SILENT_PID" ] && kill "$SILENT_PID" 2>/dev/null || true
   [ -n "$LOGIND_PID" ] && kill "$LOGIND_PID" 2>/dev/null || true
   [ -n "$BUS_PID" ] && kill "$BUS_PID" 2>/dev/null || true
+  # The test's own status, not that of the last command here, is the exit code.
+  set +e
+  (exit "$status")
   cleanup
 }
 trap session_cleanup EXIT
