@@ -15,14 +15,18 @@ start_xvfb
 LOCK_USER="tzlock$$"
 LOCKER_PID=""
 RECORDER=""
+# Only the test's own user's processes (its lockers, and what xscreensaver
+# started and left behind), which would keep userdel from removing it.
+end_lock_user_processes() {
+  pgrep -u "$LOCK_USER" | xargs -r kill 2>/dev/null || true
+  for _ in $(seq 50); do pgrep -u "$LOCK_USER" >/dev/null || break; sleep 0.1; done
+}
 lockers_cleanup() {
   local status=$?
   [ -n "$LOCKER_PID" ] && kill "$LOCKER_PID" 2>/dev/null || true
   [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null || true
   if id "$LOCK_USER" >/dev/null 2>&1; then
-    # Only the test's own user's processes (its xtrlock), which would keep userdel from removing it.
-    pgrep -u "$LOCK_USER" | xargs -r kill 2>/dev/null || true
-    for _ in $(seq 50); do pgrep -u "$LOCK_USER" >/dev/null || break; sleep 0.1; done
+    end_lock_user_processes
     userdel "$LOCK_USER" 2>/dev/null || true
   fi
   # The test's own status, not that of the last command here, is the exit code.
@@ -64,6 +68,7 @@ start_as_user() {  # start_as_user COMMAND...
 }
 
 visible_windows() { xdotool search --maxdepth 1 --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+windows_at_least() { [ "$(visible_windows)" -ge "$1" ]; }
 
 # xscreensaver's daemon locks on request; it is started first (it takes no
 # grab until then) and asked until it answers. It takes the grab a moment
@@ -79,7 +84,7 @@ start_xscreensaver() {
     [ $SECONDS -lt $deadline ] || return 0
     sleep 0.1
   done
-  wait_until 30 test "$(visible_windows)" -ge $((before + ${LOCK_MONITORS:-1})) ||
+  wait_until 30 windows_at_least $((before + ${LOCK_MONITORS:-1})) ||
     fail "xscreensaver never mapped its windows"
 }
 
@@ -208,6 +213,7 @@ expect_eq "two monitors" 2 "$(xrandr --listmonitors | head -n1 | awk '{print $2}
 LOCK_MONITORS=2 locked_cases xscreensaver xscreensaver-two-monitors
 xrandr --delmonitor right >/dev/null
 xrandr --delmonitor left >/dev/null
+end_lock_user_processes
 userdel "$LOCK_USER"
 for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
   expect_eq "the test user is gone from $file" 0 "$(grep -c "^$LOCK_USER:" "$file" || true)"
