@@ -34,7 +34,7 @@ struct X11StackWindow {
 
 struct X11DesktopFacts {
   ScreenRect screen;                  // the root window
-  std::vector<ScreenRect> monitors;   // as XRandR reports them; empty: the screen is one
+  std::vector<ScreenRect> monitors;   // as XRandR or Xinerama report them; empty: the screen is one
   std::vector<X11StackWindow> stack;  // the root's children, top of the stack first
 };
 

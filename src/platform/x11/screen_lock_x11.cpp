@@ -3,9 +3,11 @@
 #include <X11/Xlib-xcb.h>
 #include <xcb/randr.h>
 #include <xcb/xcb.h>
+#include <xcb/xinerama.h>
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,12 +40,38 @@ struct WindowQuestions {
   xcb_get_property_cookie_t class_hint;
 };
 
-std::vector<ScreenRect> Monitors(xcb_connection_t* connection, xcb_randr_get_monitors_cookie_t cookie) {
+bool Present(xcb_connection_t* connection, xcb_extension_t* extension) {
+  const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection, extension);
+  return reply != nullptr && reply->present != 0;
+}
+
+// The monitors as XRandR (1.5) reports them; where it reports none (an
+// older server, or one whose RandR is off because Xinerama is on), the
+// screens Xinerama reports; none at all means the screen is one monitor.
+struct MonitorQuestions {
+  std::optional<xcb_randr_get_monitors_cookie_t> randr;
+  std::optional<xcb_xinerama_query_screens_cookie_t> xinerama;
+};
+
+std::vector<ScreenRect> Monitors(xcb_connection_t* connection, const MonitorQuestions& questions) {
   std::vector<ScreenRect> monitors;
-  const auto reply = Take(xcb_randr_get_monitors_reply(connection, cookie, nullptr));
-  if (!reply) return monitors;  // no RandR 1.5: the screen is one monitor
-  for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0; xcb_randr_monitor_info_next(&it)) {
-    monitors.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
+  if (questions.randr) {
+    const auto reply = Take(xcb_randr_get_monitors_reply(connection, *questions.randr, nullptr));
+    if (reply) {
+      for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
+           xcb_randr_monitor_info_next(&it)) {
+        monitors.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
+      }
+    }
+  }
+  if (questions.xinerama) {
+    const auto reply = Take(xcb_xinerama_query_screens_reply(connection, *questions.xinerama, nullptr));
+    if (reply && monitors.empty()) {
+      for (auto it = xcb_xinerama_query_screens_screen_info_iterator(reply.get()); it.rem > 0;
+           xcb_xinerama_screen_info_next(&it)) {
+        monitors.push_back({it.data->x_org, it.data->y_org, it.data->width, it.data->height});
+      }
+    }
   }
   return monitors;
 }
@@ -67,15 +95,15 @@ bool PointerHeldByAnother(Display* display) {
 std::optional<X11DesktopFacts> ReadX11DesktopFacts(Display* display) {
   xcb_connection_t* connection = XGetXCBConnection(display);
   const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display));
-  // The first round trip: the extension's presence (asked once for the
+  // The first round trip: the extensions' presence (asked once for the
   // connection's life), the tree and the root's extent.
   xcb_prefetch_extension_data(connection, &xcb_randr_id);
+  xcb_prefetch_extension_data(connection, &xcb_xinerama_id);
   const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(connection, root);
   const xcb_get_geometry_cookie_t root_cookie = xcb_get_geometry(connection, root);
   const auto tree = Take(xcb_query_tree_reply(connection, tree_cookie, nullptr));
   const auto root_geometry = Take(xcb_get_geometry_reply(connection, root_cookie, nullptr));
   if (!tree || !root_geometry) return std::nullopt;
-  const xcb_query_extension_reply_t* randr = xcb_get_extension_data(connection, &xcb_randr_id);
 
   // The second: every child's questions and the monitors, all sent before
   // the first answer is read.
@@ -87,9 +115,9 @@ std::optional<X11DesktopFacts> ReadX11DesktopFacts(Display* display) {
     questions.push_back({xcb_get_window_attributes(connection, children[i]), xcb_get_geometry(connection, children[i]),
                          xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64)});
   }
-  const bool has_randr = randr != nullptr && randr->present != 0;
-  xcb_randr_get_monitors_cookie_t monitors_cookie{};
-  if (has_randr) monitors_cookie = xcb_randr_get_monitors(connection, root, 1);
+  MonitorQuestions monitor_questions;
+  if (Present(connection, &xcb_randr_id)) monitor_questions.randr = xcb_randr_get_monitors(connection, root, 1);
+  if (Present(connection, &xcb_xinerama_id)) monitor_questions.xinerama = xcb_xinerama_query_screens(connection);
   xcb_flush(connection);
 
   X11DesktopFacts facts;
@@ -110,7 +138,7 @@ std::optional<X11DesktopFacts> ReadX11DesktopFacts(Display* display) {
     window.input_only = attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
     window.class_name = ClassName(class_hint.get());
   }
-  if (has_randr) facts.monitors = Monitors(connection, monitors_cookie);
+  facts.monitors = Monitors(connection, monitor_questions);
   return facts;
 }
 

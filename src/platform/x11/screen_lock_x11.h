@@ -13,7 +13,7 @@ namespace tunzo {
 
 // The root window of the default screen, its children (top of the stack
 // first) with their extent, map state, override-redirect flag, input-only
-// class and WM_CLASS, and the monitors XRandR reports. Two round trips
+// class and WM_CLASS, and the monitors XRandR (or else Xinerama) reports. Two round trips
 // however many windows there are: the tree with the root's extent, then
 // every child's questions and the monitors sent before any answer is read.
 // Nothing when the tree cannot be read; a window that went meanwhile is left
