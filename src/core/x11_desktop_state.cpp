@@ -149,4 +149,10 @@ bool SameXDisplay(std::string_view a, std::string_view b) {
   return first && second && first->number == second->number && first->host == second->host;
 }
 
+bool SessionLockConcernsRun(std::string_view session_display, std::string_view run_display,
+                            bool run_has_wayland_display) {
+  if (session_display.empty()) return run_has_wayland_display;
+  return SameXDisplay(session_display, run_display);
+}
+
 }  // namespace tunzo

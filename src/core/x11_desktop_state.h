@@ -66,4 +66,14 @@ std::optional<ClickBarrier> DecideX11ClickBarrier(LockerWindow window, std::opti
 // that is not of that form matches nothing.
 bool SameXDisplay(std::string_view a, std::string_view b);
 
+// Whether the login manager's lock of a graphical session concerns a run:
+// the session's X display (session_display, logind's Display; empty for a
+// session with no X display of its own, a Wayland one) is the run's
+// (run_display, its $DISPLAY), or the session is a Wayland one and so is the
+// run's desktop (run_has_wayland_display: $WAYLAND_DISPLAY is set), its X
+// display then being the compositor's. A job on an X server of its own is not
+// stopped by the console's lock.
+bool SessionLockConcernsRun(std::string_view session_display, std::string_view run_display,
+                            bool run_has_wayland_display);
+
 }  // namespace tunzo

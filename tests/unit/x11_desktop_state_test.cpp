@@ -152,5 +152,25 @@ TEST(X11DesktopState, SameDisplay) {
   }
 }
 
+TEST(X11DesktopState, WhichSessionLockConcernsTheRun) {
+  const struct {
+    const char* session;
+    const char* run;
+    bool wayland;
+    bool concerns;
+  } cases[] = {
+      {":0", ":0", false, true},    // the console's session, the run on it
+      {":0", ":0.0", false, true},  // the run's name with its screen number
+      {":0", ":54", false, false},  // a job on an X server of its own
+      {":0", ":54", true, false},   // even with a Wayland display named
+      {"", ":0", true, true},       // a Wayland session, the run through its X display
+      {"", ":54", false, false},    // a Wayland session, the run on an X server of its own
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.session) + " / " + c.run + (c.wayland ? " with Wayland" : ""));
+    EXPECT_EQ(SessionLockConcernsRun(c.session, c.run, c.wayland), c.concerns);
+  }
+}
+
 }  // namespace
 }  // namespace tunzo

@@ -181,13 +181,11 @@ struct LogindSessionLock::Bus {
            calls.start(bus) >= 0;
   }
 
-  // The user's graphical session, when it is the one on the run's display:
-  // the login manager's user object names it as its Display, and the session
-  // names its X display. A session with no X display of its own (a Wayland
-  // one) counts where the run has a Wayland display too, its X display being
-  // the compositor's. A job started by a scheduler is in no session of its
-  // own, so it is the user's, not the process's, session that counts; but a
-  // job on its own X server is not stopped by the console's lock.
+  // The user's graphical session, when its lock concerns the run (see
+  // SessionLockConcernsRun): the login manager's user object names it as
+  // its Display, and the session names its X display. A job started by a
+  // scheduler is in no session of its own, so it is the user's, not the
+  // process's, session that counts.
   bool FindSession(const std::string& run_display) {
     SdBusMessage* reply = nullptr;
     if (Ask(&reply, "/org/freedesktop/login1", "org.freedesktop.login1.Manager", "GetUser", "u",
@@ -221,7 +219,7 @@ struct LogindSessionLock::Bus {
       return false;
     }
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const bool ours = display.empty() ? wayland != nullptr && *wayland != '\0' : SameXDisplay(display, run_display);
+    const bool ours = SessionLockConcernsRun(display, run_display, wayland != nullptr && *wayland != '\0');
     if (ours) session = path;
     return ours;
   }
