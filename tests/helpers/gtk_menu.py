@@ -8,6 +8,7 @@ the left button opens the one-item menu where the click was (the menu holds
 the pointer grab while open), "picked Pick" when its item is picked.
 """
 import sys
+import warnings
 
 import gi
 
@@ -15,6 +16,9 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("Gdk", "3.0")
 from gi.repository import Gdk, Gtk  # noqa: E402
 
+# The screen's size through its deprecated getters: the window covers all
+# of it, as no window manager is there to make it full screen.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 log = open(sys.argv[1], "a", buffering=1)
 window = Gtk.Window(title="gtk menu")
 screen = Gdk.Screen.get_default()

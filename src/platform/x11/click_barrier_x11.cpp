@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "platform/x11/screen_lock_x11.h"
 #include "platform/x11/standard_error_posix.h"
 
 namespace tunzo {
@@ -17,12 +16,12 @@ std::string RunDisplay(Display* display) {
 }  // namespace
 
 ClickBarrierFinderX11::ClickBarrierFinderX11(Display* display)
-    : display_(display), session_lock_(RunDisplay(display)) {}
+    : display_(display), screen_lock_(display), session_lock_(RunDisplay(display)) {}
 
 std::optional<ClickBarrier> ClickBarrierFinderX11::Find(std::optional<ScreenPoint> click_point) {
   // The display's own state first: it is read on the connection the run
   // holds anyway.
-  if (display_ != nullptr && ScreenLockerHolds(display_, click_point)) return ClickBarrier::kLocked;
+  if (display_ != nullptr && screen_lock_.Holds(click_point)) return ClickBarrier::kLocked;
   const std::optional<bool> locked = session_lock_.Locked();
   if (!locked && session_lock_.Unanswered() && !unanswered_said_) {
     unanswered_said_ = true;

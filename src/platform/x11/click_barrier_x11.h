@@ -8,6 +8,7 @@
 
 #include "core/click_barrier.h"
 #include "core/geometry.h"
+#include "platform/x11/screen_lock_x11.h"
 #include "platform/x11/session_lock_logind.h"
 
 namespace tunzo {
@@ -18,7 +19,7 @@ class ClickBarrierFinderX11 {
   // session on $DISPLAY.
   explicit ClickBarrierFinderX11(Display* display);
 
-  // kLocked when a screen locker holds the display (see ScreenLockerHolds)
+  // kLocked when a screen locker holds the display (see ScreenLockX11)
   // or the login manager says the user's graphical session on this display
   // is locked; nothing otherwise, and nothing for a fact that cannot be
   // read. A login manager that does not answer is said once, on standard
@@ -27,6 +28,7 @@ class ClickBarrierFinderX11 {
 
  private:
   Display* display_;
+  ScreenLockX11 screen_lock_;
   LogindSessionLock session_lock_;
   bool unanswered_said_ = false;
 };

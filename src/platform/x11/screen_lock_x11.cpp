@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tunzo {
@@ -90,63 +91,104 @@ bool PointerHeldByAnother(Display* display) {
   return result == AlreadyGrabbed || result == GrabFrozen;
 }
 
+WindowQuestions Ask(xcb_connection_t* connection, xcb_window_t window) {
+  return {xcb_get_window_attributes(connection, window), xcb_get_geometry(connection, window),
+          xcb_get_property(connection, 0, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64)};
+}
+
+void Discard(xcb_connection_t* connection, const WindowQuestions& questions) {
+  xcb_discard_reply(connection, questions.attributes.sequence);
+  xcb_discard_reply(connection, questions.geometry.sequence);
+  xcb_discard_reply(connection, questions.class_hint.sequence);
+}
+
+// The answers about one window; nothing for a window gone meanwhile.
+std::optional<X11StackWindow> Answers(xcb_connection_t* connection, const WindowQuestions& questions) {
+  const auto attributes = Take(xcb_get_window_attributes_reply(connection, questions.attributes, nullptr));
+  const auto geometry = Take(xcb_get_geometry_reply(connection, questions.geometry, nullptr));
+  const auto class_hint = Take(xcb_get_property_reply(connection, questions.class_hint, nullptr));
+  if (!attributes || !geometry) return std::nullopt;
+  X11StackWindow window;
+  const int border = 2 * geometry->border_width;
+  window.extent = {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
+  window.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  window.override_redirect = attributes->override_redirect != 0;
+  window.input_only = attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
+  window.class_name = ClassName(class_hint.get());
+  return window;
+}
+
+MonitorQuestions AskMonitors(xcb_connection_t* connection, xcb_window_t root) {
+  MonitorQuestions questions;
+  if (Present(connection, &xcb_randr_id)) questions.randr = xcb_randr_get_monitors(connection, root, 1);
+  if (Present(connection, &xcb_xinerama_id)) questions.xinerama = xcb_xinerama_query_screens(connection);
+  return questions;
+}
+
 }  // namespace
 
-std::optional<X11DesktopFacts> ReadX11DesktopFacts(Display* display) {
-  xcb_connection_t* connection = XGetXCBConnection(display);
-  const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display));
-  // The first round trip: the extensions' presence (asked once for the
-  // connection's life), the tree and the root's extent.
-  xcb_prefetch_extension_data(connection, &xcb_randr_id);
-  xcb_prefetch_extension_data(connection, &xcb_xinerama_id);
+std::optional<X11DesktopFacts> ScreenLockX11::ReadFacts() {
+  xcb_connection_t* connection = XGetXCBConnection(display_);
+  const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display_));
+  // One round trip: the tree, the root's extent, the monitors and the
+  // questions about every window the last read found, all sent before the
+  // first answer is read. The extensions' presence is learnt at the first
+  // read, and windows new since the last one are asked about once the tree
+  // names them: a second round trip then, and only then.
+  const bool first_read = !extensions_known_;
+  if (first_read) {
+    xcb_prefetch_extension_data(connection, &xcb_randr_id);
+    xcb_prefetch_extension_data(connection, &xcb_xinerama_id);
+  }
   const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(connection, root);
   const xcb_get_geometry_cookie_t root_cookie = xcb_get_geometry(connection, root);
+  MonitorQuestions monitor_questions;
+  if (!first_read) monitor_questions = AskMonitors(connection, root);
+  std::unordered_map<xcb_window_t, WindowQuestions> asked;
+  for (const xcb_window_t window : known_) asked.emplace(window, Ask(connection, window));
+  xcb_flush(connection);
+
   const auto tree = Take(xcb_query_tree_reply(connection, tree_cookie, nullptr));
   const auto root_geometry = Take(xcb_get_geometry_reply(connection, root_cookie, nullptr));
-  if (!tree || !root_geometry) return std::nullopt;
-
-  // The second: every child's questions and the monitors, all sent before
-  // the first answer is read.
+  if (!tree || !root_geometry) {
+    for (const auto& [window, questions] : asked) Discard(connection, questions);
+    Monitors(connection, monitor_questions);
+    return std::nullopt;
+  }
+  if (first_read) {
+    extensions_known_ = true;
+    monitor_questions = AskMonitors(connection, root);
+  }
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
-  std::vector<WindowQuestions> questions;
-  questions.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    questions.push_back({xcb_get_window_attributes(connection, children[i]), xcb_get_geometry(connection, children[i]),
-                         xcb_get_property(connection, 0, children[i], XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 64)});
+    if (asked.find(children[i]) == asked.end()) asked.emplace(children[i], Ask(connection, children[i]));
   }
-  MonitorQuestions monitor_questions;
-  if (Present(connection, &xcb_randr_id)) monitor_questions.randr = xcb_randr_get_monitors(connection, root, 1);
-  if (Present(connection, &xcb_xinerama_id)) monitor_questions.xinerama = xcb_xinerama_query_screens(connection);
   xcb_flush(connection);
 
   X11DesktopFacts facts;
   facts.screen = {0, 0, root_geometry->width, root_geometry->height};
-  // The tree lists the children bottom first; the facts, top first.
-  facts.stack.resize(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    const auto attributes = Take(xcb_get_window_attributes_reply(connection, questions[i].attributes, nullptr));
-    const auto geometry = Take(xcb_get_geometry_reply(connection, questions[i].geometry, nullptr));
-    const auto class_hint = Take(xcb_get_property_reply(connection, questions[i].class_hint, nullptr));
-    // A window gone meanwhile keeps its place in the stack, unviewable.
-    if (!attributes || !geometry) continue;
-    X11StackWindow& window = facts.stack[static_cast<std::size_t>(count - 1 - i)];
-    const int border = 2 * geometry->border_width;
-    window.extent = {geometry->x, geometry->y, geometry->width + border, geometry->height + border};
-    window.viewable = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    window.override_redirect = attributes->override_redirect != 0;
-    window.input_only = attributes->_class == XCB_WINDOW_CLASS_INPUT_ONLY;
-    window.class_name = ClassName(class_hint.get());
+  // The tree lists the children bottom first; the facts, top first. A
+  // window gone meanwhile is left out.
+  for (int i = count; i-- > 0;) {
+    const auto questions = asked.find(children[i]);
+    if (const std::optional<X11StackWindow> window = Answers(connection, questions->second)) {
+      facts.stack.push_back(*window);
+    }
+    asked.erase(questions);
   }
+  // Windows the last read found that have gone since.
+  for (const auto& [window, questions] : asked) Discard(connection, questions);
+  known_.assign(children, children + count);
   facts.monitors = Monitors(connection, monitor_questions);
   return facts;
 }
 
-bool ScreenLockerHolds(Display* display, std::optional<ScreenPoint> point) {
-  const std::optional<X11DesktopFacts> facts = ReadX11DesktopFacts(display);
+bool ScreenLockX11::Holds(std::optional<ScreenPoint> point) {
+  const std::optional<X11DesktopFacts> facts = ReadFacts();
   if (!facts) return false;
   const LockerWindow window = FindLockerWindow(*facts, point);
-  const std::optional<bool> held = NeedsGrabTest(window) ? std::optional<bool>(PointerHeldByAnother(display))
+  const std::optional<bool> held = NeedsGrabTest(window) ? std::optional<bool>(PointerHeldByAnother(display_))
                                                          : std::nullopt;
   return DecideX11ClickBarrier(window, held).has_value();
 }
