@@ -20,6 +20,8 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/test-processes.sh"
 run_in_own_session "$0" "$@"
 
+# The test file itself, found again by run_cases after the test changed folder.
+TEST_FILE=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tunzo-e2e.XXXXXX")
 export TUNZO_TEST_RUN=$WORK
 mkdir -p "$WORK/home" "$WORK/tmp"
@@ -128,13 +130,14 @@ write_script() {  # write_script FILE LINE...
 # argument); with no argument the file runs all of them, in its order.
 run_cases() {  # run_cases [NAME...]
   local names=("$@") name
-  [ ${#names[@]} -gt 0 ] || mapfile -t names < <(sed -nE 's/^case_([a-z0-9_]+)\(\).*/\1/p' "$0")
+  [ ${#names[@]} -gt 0 ] || mapfile -t names < <(sed -nE 's/^case_([a-z0-9_]+)\(\).*/\1/p' "$TEST_FILE")
+  [ ${#names[@]} -gt 0 ] || fail "$(basename "$TEST_FILE") defines no case"
   for name in "${names[@]}"; do
     if declare -F "case_$name" >/dev/null; then
       echo "--- $name"
       "case_$name"
     else
-      fail "$(basename "$0") has no case $name"
+      fail "$(basename "$TEST_FILE") has no case $name"
     fi
   done
   finish
