@@ -61,6 +61,15 @@ class EDesktopUnreachable : public Exception {
   ClickBarrier barrier_;
 };
 
+// A click was not made because the window under its point is not the one
+// the recording saw there (or the screen is not the recorded one, or the
+// window file cannot be read): the run stops rather than click elsewhere.
+class EWindowCheck : public Exception {
+ public:
+  using Exception::Exception;
+  const char* KindName() const noexcept override { return "EWindowCheck"; }
+};
+
 // The message for a barrier: "The desktop is locked: clicks cannot reach any
 // program.", ..., "The system refused the pointer input: the click was not made."
 std::string DesktopUnreachableMessage(ClickBarrier barrier);
@@ -76,5 +85,6 @@ std::string InOutErrorMessage(int code);
 // The same with a message of its own, for codes that are not the system's.
 [[noreturn]] void RaiseInOutError(int code, const std::string& message);
 [[noreturn]] void RaiseDesktopUnreachable(ClickBarrier barrier);
+[[noreturn]] void RaiseWindowCheck(const std::string& message);
 
 }  // namespace tunzo

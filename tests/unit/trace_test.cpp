@@ -67,7 +67,7 @@ class WindowedDesktop : public RecordingDesktop {
  public:
   using RecordingDesktop::RecordingDesktop;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override {
-    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec"};
+    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", std::nullopt};
   }
   std::optional<std::int64_t> LastStartedProcessId() const override { return 77; }
 };
