@@ -90,7 +90,13 @@ class RecordingDesktop : public Desktop {
     const std::size_t asked = barrier_questions.size() - 1;
     return asked < barriers.size() ? barriers[asked] : std::nullopt;
   }
-  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
+  // The window under each point (none: the desktop everywhere) and the screen.
+  std::function<std::optional<WindowFacts>(ScreenPoint)> window_at;
+  std::optional<ScreenFacts> screen;
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override {
+    return window_at ? window_at(point) : std::nullopt;
+  }
+  std::optional<ScreenFacts> Screen() const override { return screen; }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");
