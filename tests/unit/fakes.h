@@ -119,8 +119,17 @@ class RecordingDesktop : public Desktop {
     Log("sleep " + std::to_string(ms));
     if (on_sleep) on_sleep();
   }
+  // Files other than the script, by name; an error code makes them fail to open.
+  std::map<std::string, std::string> other_files;
+  std::map<std::string, int> open_errors;
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
     Log("open " + name);
+    if (const auto error = open_errors.find(name); error != open_errors.end()) RaiseInOutError(error->second);
+    if (name != "TUNZO2.CFG") {
+      const auto file = other_files.find(name);
+      if (file == other_files.end()) RaiseInOutError(2);
+      return std::make_unique<StringSource>(file->second);
+    }
     if (!script) RaiseInOutError(2);
     auto source = std::make_unique<StringSource>(*script, script_open);
     if (fail_read_at) source->FailAt(*fail_read_at, 5);
