@@ -36,6 +36,10 @@ the same run on the same Xvfb.
            stack read) and under a full-screen override-redirect window (the
            stack read and the test grab), by bench/e2e/barrier_check; no
            system bus, so no login manager is asked
+  window   the window check's look before a click (the top-level window
+           under the point, its class, title and program): microseconds per
+           look over the bare root and over an application's window, by
+           bench/e2e/window_lookup
   check    the script checker, tunzo-check (plan as text and as JSON): time
            and peak memory on the floor's typical script beside an
            unattended run of it, and on two monstrous scripts beside the run
@@ -421,6 +425,15 @@ class Bench:
         row(f"Check before a click, bare desktop (median of {runs})", f"{figures['bare']:.1f} us",
             f"under a full-screen override-redirect window, with the test grab: {figures['covered']:.1f} us")
 
+    # --- window --------------------------------------------------------------
+    def window(self, runs):
+        out = subprocess.run([str(self.build / "bench/e2e/window_lookup"), str(runs)], check=True,
+                             capture_output=True, text=True).stdout
+        figures = {name: float(value) for name, value in (line.split() for line in out.splitlines())}
+        self.save("window", {"looks": runs, "median_us": figures})
+        row(f"Window look before a guarded click, over an application's window (median of {runs})",
+            f"{figures['window']:.1f} us", f"over the bare root: {figures['bare']:.1f} us")
+
     # --- startup -------------------------------------------------------------
     def startup(self, runs):
         self.write_script(script_text(0))
@@ -552,14 +565,14 @@ def row(figure, ours, peer, load=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier"]
+    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier", "window"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
     default_runs = {"floor": 300, "trace": 300, "shots": 100, "speed": 300, "loader": 20, "waits": 100,
-                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000}
+                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000, "window": 2000}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
