@@ -91,7 +91,9 @@ std::optional<WindowFacts> DesktopWin32::TopLevelWindowAt(ScreenPoint point) {
   const HWND child = ::WindowFromPoint(POINT{point.x, point.y});
   if (child == nullptr) return std::nullopt;
   const HWND window = ::GetAncestor(child, GA_ROOT);
-  if (window == nullptr) return std::nullopt;
+  // The desktop window itself (class #32769, where no shell draws one of
+  // its own) is nobody's window: the bare desktop, as on X11 the root.
+  if (window == nullptr || window == ::GetDesktopWindow()) return std::nullopt;
   WindowFacts facts;
   facts.class_name = ClassOf(window);
   facts.title = TitleOf(window);
