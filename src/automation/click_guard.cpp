@@ -66,6 +66,7 @@ WindowWait ClickGuard::BeforePress(std::size_t click, int line, ClientPoint clie
   const WindowWait wait = AwaitRecordedWindow(
       recorded, [&] { return desktop_.TopLevelWindowAt(screen); },
       [&](std::int32_t milliseconds) { desktop_.Sleep(milliseconds); }, bound_ms, rules);
+  last_wait_ = wait;
   if (wait.verdict == WindowVerdict::kMatch) return wait;
   RaiseWindowCheck(RefusedClickMessage({line, StepRole(line), client, screen, recorded, wait, failed_launches_}));
 }

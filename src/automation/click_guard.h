@@ -44,11 +44,14 @@ class ClickGuard {
   // bound. Returns how the wait went when the window is the recorded one;
   // raises EWindowCheck, nothing pressed, when it is not.
   WindowWait BeforePress(std::size_t click, int line, ClientPoint client, ScreenPoint screen);
+  // How the last BeforePress went, also when it raised; nothing before one.
+  const std::optional<WindowWait>& LastWait() const { return last_wait_; }
 
  private:
   Desktop& desktop_;
   WindowRecord record_;
   std::vector<FailedLaunch> failed_launches_;
+  std::optional<WindowWait> last_wait_;
 };
 
 }  // namespace tunzo

@@ -10,12 +10,25 @@ guard_script() {  # guard_script COMMAND_LINE
   write_script 0 "" "$1" 2000 "${guard_client[0]}" "${guard_client[1]}" 50 "${guard_client[2]}" \
     "${guard_client[3]}" 50 "" 50 "${guard_client[4]}" "${guard_client[5]}" 50 "${guard_client[6]}" "${guard_client[7]}"
 }
-guard_target() {  # guard_target LOG LEFT TOP: the recorder at 400 x 300 there
-  echo "$(windows_path "$PWD/programs/click_recorder.exe") $1 4 60000 $2 $3 400 300"
+guard_target() {  # guard_target LOG LEFT TOP [CLICKS]: the recorder at 400 x 300 there
+  echo "$(windows_path "$PWD/programs/click_recorder.exe") $(windows_path "$PWD/$1") ${4:-4} 60000 $2 $3 400 300"
 }
 guard_run() {  # guard_run [VARIABLE=VALUE...]: Tunzo.exe /O here; sets guard_status
   guard_status=0
   env TUNZO_NO_BOX=1 "$@" timeout -k 10 120 "$WINE" "$TUNZO" /O >run.out 2>run.err || guard_status=$?
+}
+
+# Ends the target the recording started (it waits for more clicks).
+end_recording_target() {
+  local pid
+  for pid in $(marked_processes TUNZO_TEST_RUN "$TUNZO_TEST_RUN"); do
+    tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q 'recording\.log' && kill "$pid" 2>/dev/null
+  done
+  for _ in $(seq 100); do
+    [ -z "$(processes_of_case_matching 'recording\.log')" ] && return 0
+    sleep 0.1
+  done
+  fail "the recording's target did not end"
 }
 
 case_guard_clicks_only_the_recorded_window() {
@@ -23,8 +36,9 @@ case_guard_clicks_only_the_recorded_window() {
   cp "$HELPERS/click_recorder.exe" programs/
   cp "$HELPERS/click_recorder.exe" programs/cover.exe
   # The recording: the script starts the target; xdotool clicks its points.
+  # The target outlives the fourth click, whose window is read after it.
   guard_client=(0 0 0 0 0 0 0 0)
-  guard_script "$(guard_target recording.log 300 200)"
+  guard_script "$(guard_target recording.log 300 200 8)"
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --record >record.out 2>record.err &
   record_pid=$!
   local n=0 point
@@ -44,6 +58,7 @@ case_guard_clicks_only_the_recorded_window() {
   tr -d '\r' <TUNZO2.WIN | grep -q '^monitor: ' || fail "recording: no monitor line"
   echo "ok: the recording wrote TUNZO2.WIN"
   mapfile -t guard_client < <(tr -d '\r' <TUNZO2.CFG | sed -n '5p;6p;8p;9p;13p;14p;16p;17p')
+  end_recording_target
   sed -i 's/^wait: .*\r$/wait: 3 s\r/' TUNZO2.WIN
   cp TUNZO2.WIN recorded.win
 
@@ -51,7 +66,6 @@ case_guard_clicks_only_the_recorded_window() {
   guard_script "$(guard_target same.log 300 200)"
   guard_run
   expect_eq "$guard_status" 0 "same place: exit code ($(cat run.err))"
-  wait_for_file same.log && sleep 0 || true
   for _ in $(seq 100); do [ "$(grep -c '^up' same.log 2>/dev/null)" -ge 4 ] && break; sleep 0.1; done
   expect_eq "$(awk '/^down/{printf "%s %s|", $2, $3}' same.log)" "350 250|450 300|550 350|650 450|" "same place: clicks"
   echo "ok: the recorded window where it was gets its four clicks"
