@@ -40,6 +40,9 @@ the same run on the same Xvfb.
            under the point, its class, title and program): microseconds per
            look over the bare root and over an application's window, by
            bench/e2e/window_lookup
+  guard    the zero-delay four-click run checked against a TUNZO2.WIN that
+           names the click recorder under every point, beside the same run
+           with TUNZO_GUARD=0, in alternating pairs, with the spread
   check    the script checker, tunzo-check (plan as text and as JSON): time
            and peak memory on the floor's typical script beside an
            unattended run of it, and on two monstrous scripts beside the run
@@ -181,6 +184,7 @@ class Bench:
         finally:
             os.chdir(here)
         self.cpu_medians_ms = [statistics.median(c) for c in cpu]
+        self.last_times_ms = times
         return [statistics.median(t) for t in times]
 
     def minimal_command(self, build=None):
@@ -434,6 +438,44 @@ class Bench:
         row(f"Window look before a guarded click, over an application's window (median of {runs})",
             f"{figures['window']:.1f} us", f"over the bare root: {figures['bare']:.1f} us")
 
+    # --- guard ---------------------------------------------------------------
+    def guard(self, runs):
+        """The speed figure's run (four clicks, no delay) checked against a
+        TUNZO2.WIN that names the window under each point, beside the same
+        run with TUNZO_GUARD=0, which reads no file: pairs alternate, and the
+        spread is the 10th to 90th percentile of each."""
+        self.write_script(script_text(0))
+        # The recorder ends after 60 s: time enough for a few hundred pairs.
+        log = self.work / "guard-clicks.log"
+        recorder = subprocess.Popen([str(self.recorder), str(log), "100000000"])
+        try:
+            deadline = time.monotonic() + 30
+            while not (log.exists() and "ready" in log.read_text()):
+                if time.monotonic() > deadline or recorder.poll() is not None:
+                    raise RuntimeError("click recorder not ready")
+                time.sleep(0.02)
+            clicks = "".join(f"click {n}: window\n  class: ClickRecorder\n" for n in range(1, 5))
+            (self.work / "TUNZO2.WIN").write_text(f"Tunzo windows 1\nwait: 30 s\n{clicks}")
+            commands = [("tunzo /O, TUNZO_GUARD=0", [str(self.tunzo), "/O"], {"TUNZO_GUARD": "0"}),
+                        ("tunzo /O, guarded", [str(self.tunzo), "/O"])]
+            blind_ms, guarded_ms = self.interleaved_medians(runs, commands)
+        finally:
+            recorder.terminate()
+            recorder.wait()
+            (self.work / "TUNZO2.WIN").unlink(missing_ok=True)
+        spread = {name: [statistics.quantiles(t, n=10)[0], statistics.quantiles(t, n=10)[-1]]
+                  for (name, *_), t in zip(commands, self.last_times_ms)}
+        data = {"runs": runs, "blind_median_ms": blind_ms, "guarded_median_ms": guarded_ms,
+                "guarded_over_blind": guarded_ms / blind_ms, "p10_p90_ms": spread}
+        note = self.cpu_note(data, commands)
+        self.save("guard", data)
+        b10, b90 = spread[commands[0][0]]
+        g10, g90 = spread[commands[1][0]]
+        row(f"Unattended run, 4 clicks, no delay, each checked against TUNZO2.WIN (median of {runs} pairs)",
+            f"{guarded_ms:.2f} ms (p10-p90 {g10:.2f}-{g90:.2f})",
+            f"the same run with TUNZO_GUARD=0: {blind_ms:.2f} ms (p10-p90 {b10:.2f}-{b90:.2f}); "
+            f"guarded/blind = **{guarded_ms / blind_ms:.2f}**{note}")
+
     # --- startup -------------------------------------------------------------
     def startup(self, runs):
         self.write_script(script_text(0))
@@ -565,14 +607,14 @@ def row(figure, ours, peer, load=None):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier", "window"]
+    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier", "window", "guard"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
     default_runs = {"floor": 300, "trace": 300, "shots": 100, "speed": 300, "loader": 20, "waits": 100,
-                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000, "window": 2000}
+                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000, "window": 2000, "guard": 300}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
