@@ -5,6 +5,7 @@
 #include <utility>
 #include <variant>
 
+#include "automation/automation.h"
 #include "automation/script_steps.h"
 #include "check/check_command.h"
 #include "check/origin_window.h"
@@ -14,7 +15,6 @@
 #include "app/run_modes.h"
 #include "core/printable_text.h"
 #include "core/window_record.h"
-#include "ui/Unit1.h"
 
 namespace tunzo {
 namespace {
@@ -185,10 +185,10 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
   // The screen the points are recorded on, before a launch can change it.
   const std::optional<ScreenFacts> screen = recording.LiveDesktop().Screen();
   OriginWindow window(origin.client_origin);
-  TForm1 form(desktop, window);
+  Automation run(desktop, window);
   ScriptPlace place;
   try {
-    form.RunScript(nullptr, &place);
+    run.RunScript(nullptr, &place);
   } catch (const RecordingStopped&) {
     platform.WriteError(me + ": the recording was stopped;" + AsItWas(file));
     return kExitRecordStopped;
