@@ -48,6 +48,7 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
   if (const std::tm* local = std::localtime(&now)) run_start_ = *local;
   place_ = &place;
   reading_line_ = 1;
+  checked_.reset();
   lines_.clear();
   // The run names its folder before it opens the file there.
   std::string script = place.folder;
@@ -79,12 +80,26 @@ void RunTrace::BeforePress(const PressAt& press) {
   if (pictures_ != nullptr) press_->picture = TakePicture(press.place.screen, press.step->first_line);
 }
 
+void RunTrace::WindowChecked(const WindowCheckDone& check) {
+  if (place_ != nullptr) checked_ = check;
+}
+
 void RunTrace::StepEnded(const StepDone& done) {
   if (place_ == nullptr) return;
   // After an error the step was not done; but a click whose release the
-  // system refused was made, and says so.
+  // system refused was made, and says so; and a click the window check
+  // refused is recorded with what was there, and its picture kept.
   const bool released = done.click && done.click->released;
-  if (done.failed && !released) return;
+  const bool check_refused = done.failed && done.click && checked_ && checked_->line == done.at.first_line &&
+                             checked_->wait.verdict != WindowVerdict::kMatch;
+  if (check_refused) {
+    press_ = PressSeen{checked_->wait.seen, {}};
+    if (pictures_ != nullptr) press_->picture = TakePicture(done.click->place.screen, done.at.first_line);
+  }
+  if (done.failed && !released && !check_refused) {
+    checked_.reset();
+    return;
+  }
   TraceRecord record = Record(RecordNameOf(done.at.step));
   record.Lines(done.at.first_line, done.at.last_line);
   switch (done.at.step) {
@@ -131,6 +146,11 @@ void RunTrace::RecordClick(TraceRecord& record, const ClickDone& click) {
     if (!window->program.empty()) record.Text("program", window->program);
   }
   if (click.refused) record.Number("refused", 1);
+  if (checked_) {
+    record.Text("check", VerdictName(checked_->wait.verdict)).Number("check_waited_ms", checked_->wait.waited_ms);
+    if (checked_->wait.verdict != WindowVerdict::kMatch) record.Number("not_made", 1);
+    checked_.reset();
+  }
   if (!seen.picture.empty()) {
     record.Text("picture", seen.picture);
     indexed_.push_back({seen.picture, record.Line()});

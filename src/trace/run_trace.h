@@ -9,7 +9,10 @@
 //          pid (where the system tells it) or failed (the reason)
 //   click  lines, client, screen, then the window under the point: class,
 //          title, pid, program (each only where known); refused=1 when the
-//          system refused the input; picture, its file, with pictures
+//          system refused the input; with a window file, check (the window
+//          check's verdict: match, other window, no window, window over
+//          the desktop, elevated) and check_waited_ms, and for a click the
+//          check refused, not_made=1; picture, its file, with pictures
 //   end    exit_code, and error and line after an error
 //
 // With pictures, each click's record also goes under its picture in the
@@ -51,6 +54,7 @@ class RunTrace : public RunObserver, private LineTap {
   void RunBegins(const ScriptPlace& place) override;
   LineTap* LineWatch() override { return this; }
   void BeforePress(const PressAt& press) override;
+  void WindowChecked(const WindowCheckDone& check) override;
   void StepEnded(const StepDone& done) override;
   void RunEnded(const RunEnd& end) override;
 
@@ -86,6 +90,7 @@ class RunTrace : public RunObserver, private LineTap {
   int reading_line_ = 1;  // the line the tap is being handed
   std::map<int, std::string> lines_;
   std::optional<PressSeen> press_;
+  std::optional<WindowCheckDone> checked_;  // the window check at the click being made
   ScreenPictures* pictures_ = nullptr;
   std::string picture_folder_;
   std::function<void(std::string_view)> warn_;

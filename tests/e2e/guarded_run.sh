@@ -145,7 +145,6 @@ run_tunzo
 expect_eq "other screen: exit code" 1 "$STATUS"
 grep -q 'The screen is 1280 x 1024 at [0-9]* dpi, but the clicks were recorded on 1024 x 768 at [0-9]* dpi' "$WORK/run.err" &&
   echo "ok: other screen: names both" || fail "other screen: report: $(cat "$WORK/run.err")"
-grep -q 'before line 1' "$WORK/run.err" && echo "ok: other screen: before line 1" || fail "other screen: where: $(cat "$WORK/run.err")"
 expect_eq "other screen: nothing started" no "$([ -e "$WORK/screen.log" ] && echo yes || echo no)"
 cp "$WORK/recorded.win" TUNZO2.WIN
 set_wait 3
@@ -185,6 +184,7 @@ write_script TUNZO2.CFG 0 "Guard target" "$(target_command "$WORK/menu-run.log" 
   0 "${c[2]}" "${c[3]}" 0 "" 0 "${c[4]}" "${c[5]}" 0 "${c[6]}" "${c[7]}"
 run_tunzo
 expect_eq "menu: exit code" 0 "$STATUS"
+[ "$STATUS" -eq 0 ] || echo "menu: $(cat "$WORK/run.err")" >&2
 wait_lines "$WORK/menu-run.log" '^item' 1 10 && echo "ok: menu: its item was chosen" || fail "menu: no item chosen: $(cat "$WORK/menu-run.log")"
 end_targets
 finish

@@ -5,7 +5,7 @@
 Maps a window of class "TunzoTarget" (which Tk names "Tunzotarget"), titled "Guard target", at X Y (screen
 pixels, no window manager: exactly there) after DELAY_MS, and writes to
 LOG: "mapped" once it is on the screen, "click X Y" for each left press on
-it (screen pixels), and with "menu", a popup menu posted by the first press
+it (screen pixels), and with "menu", a popup menu posted by the first press (and no later one)
 whose item logs "item X Y" when chosen. Ends after 60 seconds.
 """
 import os
@@ -30,7 +30,9 @@ menu.add_command(label="Chosen item", command=lambda: log.write(f"item {root.win
 
 def pressed(event):
     log.write(f"click {event.x_root} {event.y_root}\n")
+    global with_menu
     if with_menu and event.widget is root:
+        with_menu = False  # the first press only: later ones are plain clicks
         menu.post(event.x_root, event.y_root)
 
 
