@@ -2,8 +2,10 @@
 // all, the screen before line 1, and the wait before each press.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "app/run_modes.h"
 #include "automation/click_guard.h"
 #include "core/errors.h"
 #include "fakes.h"
@@ -91,6 +93,110 @@ TEST(ClickGuard, APressWaitsForItsWindowThroughTheRunsOwnSleep) {
             "recorded on the desktop, and a window is there now. There: \"other title\" (class Gedit, program "
             "/usr/bin/gedit). Recorded: no window (the desktop). Waited 3.0 s. Line 3 could not start "
             "\"/usr/bin/gedit\": No such file or directory.");
+}
+
+}  // namespace
+}  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+// Client origin (437, 187): the clicks go to screen (447,207), (432,203),
+// (1437,2187) and (444,195); the program of line 3 cannot start.
+const char* const kGuardedScript = "0\ntitle\n/opt/app\n0\n10\n20\n0\n-5\n16\n0\n\n0\n1000\n2000\n0\n7\n8\n";
+const char* const kEditorEverywhere =
+    "Tunzo windows 1\nwait: 1 s\n"
+    "click 1: window\nclass: Gedit\nclick 2: window\nclass: Gedit\nclick 3: window\nclass: Gedit\n"
+    "click 4: window\nclass: Gedit\n";
+
+struct GuardedRun {
+  CallLog log;
+  RecordingDesktop desktop{log};
+  FakeShell shell{log};
+  GuardedRun() {
+    desktop.script = kGuardedScript;
+    desktop.other_files["TUNZO2.WIN"] = kEditorEverywhere;
+    desktop.refused_starts["/opt/app"] = "No such file or directory";
+  }
+  // The calls made from the n-th move on, up to the next move.
+  CallLog FromMove(int n) const {
+    CallLog calls;
+    int moves = 0;
+    for (const std::string& call : log) {
+      if (call.starts_with("move ")) ++moves;
+      if (moves == n) calls.push_back(call);
+    }
+    return calls;
+  }
+};
+
+TEST(GuardedRunTest, AClickOnAnotherWindowIsNotMadeAndTheRunStops) {
+  GuardedRun run;
+  // The editor is under every point but the second, where the desktop is.
+  run.desktop.window_at = [](ScreenPoint point) -> std::optional<WindowFacts> {
+    if (point == ScreenPoint{432, 203}) return std::nullopt;
+    return WindowFacts{"Gedit", "t", 1, "/usr/bin/gedit", std::nullopt};
+  };
+  EXPECT_EQ(RunApplication(run.shell, run.desktop, {"/O"}), 1);
+  EXPECT_EQ(run.FromMove(1), (CallLog{"move 447,207", "down", "up"}));
+  // The second click waits its second out in looks 100 ms apart, and is
+  // not pressed; nothing after it happens.
+  const CallLog second = run.FromMove(2);
+  ASSERT_GE(second.size(), 11u);
+  EXPECT_EQ(second.front(), "move 432,203");
+  EXPECT_EQ(std::count(second.begin(), second.end(), "sleep 100"), 10);
+  EXPECT_EQ(std::count(second.begin(), second.end(), "down"), 0);
+  EXPECT_EQ(run.FromMove(3), CallLog{});
+  EXPECT_NE(run.shell.standard_error.find(
+                "Exception EWindowCheck in module TUNZO.EXE at 00001234.\nThe click of line 8 (the second click) at "
+                "client (-5, 16), screen (432, 203) was not made: no window is there, and the recorded one did not "
+                "come. There: no window (the desktop). Recorded: \"\" (class Gedit, program unknown). Waited 1.0 s. "
+                "Line 3 could not start \"/opt/app\": No such file or directory.\n"),
+            std::string::npos)
+      << run.shell.standard_error;
+}
+
+TEST(GuardedRunTest, TheSwitchTheFileAndALockDuringTheWait) {
+  const auto editor = [](ScreenPoint) -> std::optional<WindowFacts> {
+    return WindowFacts{"Gedit", "t", 1, "/usr/bin/gedit", std::nullopt};
+  };
+  {  // Matching windows: the run as without the file, four clicks.
+    GuardedRun run;
+    run.desktop.window_at = editor;
+    EXPECT_EQ(RunApplication(run.shell, run.desktop, {"/O"}), 0);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 4);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sleep 100"), 0);
+  }
+  {  // TUNZO_GUARD=0: blind; the file is not even opened.
+    GuardedRun run;
+    run.shell.environment["TUNZO_GUARD"] = "0";
+    EXPECT_EQ(RunApplication(run.shell, run.desktop, {"/O"}), 0);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 4);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "open TUNZO2.WIN"), 0);
+  }
+  {  // The window comes during the wait, and so does a lock: no click.
+    GuardedRun run;
+    int looks = 0;
+    run.desktop.window_at = [&](ScreenPoint point) -> std::optional<WindowFacts> {
+      return ++looks > 3 ? editor(point) : std::nullopt;
+    };
+    // Asked before line 1 and before the first press (nothing), then after the wait.
+    run.desktop.barriers = {std::nullopt, std::nullopt, ClickBarrier::kLocked};
+    EXPECT_EQ(RunApplication(run.shell, run.desktop, {"/O"}), 1);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 0);
+    EXPECT_EQ(run.desktop.barrier_questions, (std::vector<std::string>{"-1,-1", "447,207", "447,207"}));
+  }
+  {  // The window's button performs the guarded run too; the error goes to its box.
+    GuardedRun run;
+    run.shell.clicks = {"BitBtn1"};
+    EXPECT_EQ(RunApplication(run.shell, run.desktop, {}), 0);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 0);
+    EXPECT_NE(std::find_if(run.log.begin(), run.log.end(),
+                           [](const std::string& call) {
+                             return call.starts_with("box [Tunzo] The click of line 5 (the first click)");
+                           }),
+              run.log.end());
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 
 #include "app/run_modes.h"
@@ -135,6 +137,23 @@ TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStoppe
   EXPECT_EQ(records[3], "launch line=3 command=\"\" folder=\"/srv/job\" failed=\"nothing to start\"");
   EXPECT_EQ(records[4], "wait line=4 asked_ms=0 waited_ms=0.000");
   EXPECT_EQ(records[5], "end exit_code=1 error=\"EConvertError: '107 ' is not a valid integer value.\" line=5");
+}
+
+TEST_F(TracedRunTest, GuardedClicksCarryTheChecksVerdictAndWait) {
+  // Clicks 1 to 3 were recorded on the recorder that is under every point;
+  // the fourth on the desktop, which it covers: that click is not made.
+  desktop.other_files["TUNZO2.WIN"] =
+      "Tunzo windows 1\nwait: 0\nclick 1: window\nclass: ClickRecorder\nclick 2: window\nclass: ClickRecorder\n"
+      "click 3: window\nprogram: /opt/rec\nclick 4: no window\n";
+  const auto records = Run("0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n", 1);
+  ASSERT_EQ(records.size(), 15u);
+  EXPECT_TRUE(records[5].ends_with(" program=\"/opt/rec\" check=\"match\" check_waited_ms=0")) << records[5];
+  EXPECT_EQ(records[13],
+            "click lines=16-17 client=(7,8) screen=(444,195) class=\"ClickRecorder\" title=\"Click recorder\" pid=4242 "
+            "program=\"/opt/rec\" check=\"window over the desktop\" check_waited_ms=0 not_made=1");
+  EXPECT_TRUE(records[14].starts_with("end exit_code=1 error=\"EWindowCheck: The click of line 16 (the fourth click)"))
+      << records[14];
+  EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 3);
 }
 
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
