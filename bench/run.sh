@@ -12,6 +12,8 @@
 #   bench/run.sh memory     peak resident memory, also with a 200 MB line
 #   bench/run.sh check      the script checker: time and memory, typical and monstrous scripts
 #   bench/run.sh barrier    the check before each click: microseconds per check
+#   bench/run.sh window     the window check's look before a guarded click: microseconds per look
+#   bench/run.sh guard      the zero-delay run checked against TUNZO2.WIN beside the same run blind
 #   bench/run.sh            all of the above
 #
 # Builds the linux preset into build/bench first (optimised, as released).
@@ -26,7 +28,7 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core floor trace shots speed loader waits startup memory check barrier)
+[ ${#figures[@]} -eq 0 ] && figures=(core floor trace shots speed loader waits startup memory check barrier window guard)
 before=()
 if [ -n "${TUNZO_BEFORE:-}" ]; then
   rm -rf build/bench-before
