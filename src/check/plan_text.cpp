@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "core/errors.h"
 #include "core/printable_text.h"
 #include "core/reports.h"
 #include "core/start_failure.h"
@@ -160,30 +161,9 @@ std::string DurationText(std::int64_t milliseconds) {
   return text;
 }
 
-const char* BarrierName(ClickBarrier barrier) {
-  switch (barrier) {
-    case ClickBarrier::kLocked: return "locked";
-    case ClickBarrier::kHidden: return "hidden";
-    case ClickBarrier::kOtherDesktop: return "other desktop";
-    case ClickBarrier::kDisconnected: return "disconnected";
-    case ClickBarrier::kInputRefused: return "input refused";
-  }
-  return "";
-}
+const char* BarrierName(ClickBarrier barrier) { return BarrierText(barrier).json_name; }
 
 namespace {
-
-// What the verdict says it found, when no click could reach a program.
-std::string_view BarrierFinding(ClickBarrier barrier) {
-  switch (barrier) {
-    case ClickBarrier::kLocked: return "the desktop is locked now";
-    case ClickBarrier::kHidden: return "the desktop is not visible now";
-    case ClickBarrier::kOtherDesktop: return "another desktop has the input now";
-    case ClickBarrier::kDisconnected: return "the session is disconnected now";
-    case ClickBarrier::kInputRefused: return "the system refuses the pointer input now";
-  }
-  return "";
-}
 
 // What a run's window check would do at a click, seen from now.
 std::string WindowOutlook(const PlanWindowClick& click, std::int32_t wait_seconds) {
@@ -266,7 +246,7 @@ std::string PlanText(const Plan& plan) {
     return plan.window_check ? text + WindowVerdictText(*plan.window_check) : text;
   }
   const PlanError& error = *plan.error;
-  text += error.barrier ? "verdict: " + std::string(BarrierFinding(*error.barrier)) + ": a run would stop "
+  text += error.barrier ? "verdict: " + std::string(BarrierText(*error.barrier).finding) + ": a run would stop "
                         : std::string("verdict: the run would stop ");
   text += (error.line == 0 ? std::string("before line 1") : "at line " + std::to_string(error.line)) + ": " +
           error.kind + ": " + PrintableText(WithFullStop(error.message)) + "\n";

@@ -7,7 +7,7 @@
 
 namespace tunzo {
 
-// A rectangle of screen pixels.
+// A rectangle of screen pixels: left, top, width and height.
 struct ScreenRect {
   std::int32_t x = 0;
   std::int32_t y = 0;

@@ -4,7 +4,7 @@
 # it and picks its item: the guarded run completes with exit code 0 and the
 # item picked; a run whose program is not started stops at the first click.
 source "$(dirname "$0")/lib.sh"
-: "${POPUP_MENU:?}" "${GTK_MENU:?}"
+: "${POPUP_MENU:?}" "${GTK_GUARD_MENU:?}"
 start_xvfb
 
 # The class of the top-level window under a screen point (no window
@@ -73,7 +73,7 @@ if /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0"); from gi.rep
   # GTK's menu window has its program's class, which the program's own
   # window under the point has too: the check cannot tell the menu is not
   # open yet, and the script's delay before the second click must cover it.
-  guarded_menu_run gtk "$WORK/gtk.log" 2000 /usr/bin/python3 "$GTK_MENU" "$WORK/gtk.log"
+  guarded_menu_run gtk "$WORK/gtk.log" 2000 /usr/bin/python3 "$GTK_GUARD_MENU" "$WORK/gtk.log"
 else
   echo "skipped: GTK 3 (python3-gi and gir1.2-gtk-3.0 for /usr/bin/python3)"
 fi
