@@ -166,8 +166,12 @@ wait_lines "$WORK/menu-recording.log" '^mapped' 1 || fail "menu: the target neve
 menu_points=("200 150" "215 160" "400 250" "450 350")
 for n in 1 2 3 4; do
   wait_until 30 grep -q "^click $n of 4: waiting" "$WORK/menu-record.out" || fail "menu: never waited for click $n"
+  # The button is released once the recording has read the window under
+  # the press: the release picks the item and takes the menu away.
   # shellcheck disable=SC2086
-  xdotool mousemove ${menu_points[n - 1]} click 1
+  xdotool mousemove ${menu_points[n - 1]} mousedown 1
+  wait_until 10 grep -q "^click $n: " "$WORK/menu-record.out" || fail "menu: click $n not taken"
+  xdotool mouseup 1
   if [ $n -eq 1 ]; then
     wait_until 10 xdotool search --onlyvisible --classname '^!menu$' >/dev/null || fail "menu: the menu did not open"
   fi
