@@ -121,3 +121,22 @@ case_guard_reports_a_program_that_never_came_up() {
     fail "report: $(cat run.err)"
   echo "ok: a program that never came up: refused, its launch named"
 }
+
+case_guard_waits_for_the_win32_menu_its_first_click_opens() {
+  # Click 1 opens the menu where it was made, (350, 250); click 2 picks its
+  # item just below and right of that corner: recorded as the menu's class.
+  cp "$HELPERS/popup_menu.exe" .
+  printf 'Tunzo windows 1\r\nwait: 10 s\r\nclick 1: window\r\n  class: TunzoTestMenuWindow\r\nclick 2: window\r\n  class: #32768\r\nclick 3: no window\r\nclick 4: no window\r\n' >TUNZO2.WIN
+  local origin
+  origin=$(wine_run "${TUNZO%/*}/TunzoCheck.exe" 2>/dev/null | tr -d '\r' | sed -n 's/^origin: client area at (\([-0-9]*\), \([-0-9]*\)).*/\1 \2/p')
+  local ox=${origin% *} oy=${origin#* }
+  [ -n "$ox" ] || fail "no client origin from the checker"
+  write_script 0 "" "$(windows_path "$PWD/popup_menu.exe") $(windows_path "$PWD/menu.log")" 2000 \
+    $((350 - ox)) $((250 - oy)) 50 $((365 - ox)) $((258 - oy)) 50 "" 50 $((1000 - ox)) $((700 - oy)) 50 \
+    $((1010 - ox)) $((710 - oy))
+  guard_run
+  expect_eq "$guard_status" 0 "exit code ($(cat run.err))"
+  for _ in $(seq 100); do grep -q '^picked' menu.log 2>/dev/null && break; sleep 0.1; done
+  expect_eq "$(tr -d '\r' <menu.log | paste -sd';')" "ready;menu;picked" "the menu opened and its item was picked"
+  echo "ok: the second click waited for the #32768 menu and picked its item"
+}
