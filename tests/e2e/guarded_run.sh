@@ -77,8 +77,16 @@ expect_eq "same place: the target's clicks" "200 150|300 200|400 250|450 350|" \
 end_targets
 
 # --- Opened elsewhere: the point is over the desktop; no click, exit 1.
+# The trace and the picture keep the refused click.
 script_for "$(target_command "$WORK/elsewhere.log" 700 600)"
-run_tunzo
+mkdir -p "$WORK/shots"
+STATUS=0
+TUNZO_SHOTS="$WORK/shots" TUNZO_TRACE="$WORK/elsewhere.trace" TUNZO_NO_BOX=1 timeout 120 "$TUNZO" /O 2>"$WORK/run.err" ||
+  STATUS=$?
+grep -q 'click lines=5-6 .* check="no window" check_waited_ms=3000 not_made=1 picture="[0-9-]*line05.png"' \
+  "$WORK/elsewhere.trace" && echo "ok: elsewhere: the trace records the refused click" ||
+  fail "elsewhere: trace: $(cat "$WORK/elsewhere.trace")"
+expect_eq "elsewhere: the refused click's picture" 1 "$(find "$WORK/shots" -name '*line05.png' | wc -l)"
 expect_eq "elsewhere: exit code" 1 "$STATUS"
 expect_eq "elsewhere: no click on the target" 0 "$(clicks_in "$WORK/elsewhere.log")"
 grep -q 'The click of line 5 (the first click) at client (-234, -15), screen (200, 150) was not made: no window is there' \
