@@ -186,6 +186,17 @@ TEST(GuardedRunTest, TheSwitchTheFileAndALockDuringTheWait) {
     EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 0);
     EXPECT_EQ(run.desktop.barrier_questions, (std::vector<std::string>{"-1,-1", "447,207", "447,207"}));
   }
+  {  // Windows: the recorded window runs with higher rights than the run's.
+    GuardedRun run;
+    run.desktop.window_rules = WindowRules{true, 0x2000};
+    run.desktop.window_at = [](ScreenPoint) -> std::optional<WindowFacts> {
+      return WindowFacts{"Gedit", "t", 1, "C:\\gedit.exe", 0x3000};
+    };
+    EXPECT_EQ(RunApplication(run.shell, run.desktop, {"/O"}), 1);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "down"), 0);
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), "sleep 100"), 0);  // waiting would not help
+    EXPECT_NE(run.shell.standard_error.find("higher rights than Tunzo (as administrator)"), std::string::npos);
+  }
   {  // The window's button performs the guarded run too; the error goes to its box.
     GuardedRun run;
     run.shell.clicks = {"BitBtn1"};

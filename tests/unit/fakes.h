@@ -97,6 +97,8 @@ class RecordingDesktop : public Desktop {
     return window_at ? window_at(point) : std::nullopt;
   }
   std::optional<ScreenFacts> Screen() const override { return screen; }
+  WindowRules window_rules;
+  WindowRules WindowMatchRules() const override { return window_rules; }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");
