@@ -1,6 +1,5 @@
 #include "trace/tracing_desktop.h"
 
-#include <fstream>
 #include <utility>
 
 #include "automation/script_steps.h"
@@ -16,17 +15,22 @@ constexpr std::size_t kKeptLineText = 256;
 TracingDesktop::TracingDesktop(Desktop& desktop, TraceSink* sink, RunFacts facts)
     : desktop_(desktop), sink_(sink), facts_(std::move(facts)), start_(std::chrono::steady_clock::now()) {}
 
-void TracingDesktop::TakePictures(ScreenPictures& pictures, std::string folder,
+void TracingDesktop::TakePictures(ScreenPictures& pictures, ShotsFolder& folder,
                                   std::function<void(std::string_view)> warn) {
   pictures_ = &pictures;
-  picture_folder_ = std::move(folder);
+  shots_ = &folder;
   warn_ = std::move(warn);
 }
 
 void TracingDesktop::RunStarting(const ScriptPlace& place, const FormWindow& window) {
   start_ = std::chrono::steady_clock::now();
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) run_start_ = *local;
+  if (shots_ != nullptr) {
+    // The local time (which reads the time zone) only for the pictures.
+    std::tm run_start{};
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) run_start = *local;
+    shots_->StartRun(run_start);
+  }
   place_ = &place;
   window_ = &window;
 }
@@ -109,8 +113,18 @@ void TracingDesktop::RunEnded(int exit_code, const std::string& error) {
     if (place_->opened) record.Number("line", place_->line);
   }
   Write(record);
+  if (shots_ != nullptr) {
+    // A click that was refused, or that a check stopped before its press,
+    // has its picture on the page too.
+    if (click_ && !click_->picture.empty()) {
+      TraceRecord click = Record("click");
+      click.Lines(StepLine(), StepLine() + 1).Point("client", click_->client.x, click_->client.y)
+          .Point("screen", click_->screen.x, click_->screen.y).Number("refused", 1);
+      shots_->AddToPage({click_->picture, click.Line()});
+    }
+    shots_->EndRun(exit_code, error, !error.empty() && place_->opened ? std::optional<int>(place_->line) : std::nullopt);
+  }
   place_ = nullptr;
-  if (pictures_ != nullptr) WriteIndex();
 }
 
 bool TracingDesktop::SetCursorPos(ScreenPoint point) {
@@ -150,7 +164,7 @@ void TracingDesktop::RecordClick(int first_line) {
   if (click_->refused) record.Number("refused", 1);
   if (!click_->picture.empty()) {
     record.Text("picture", click_->picture);
-    indexed_.push_back({click_->picture, record.Line()});
+    shots_->AddToPage({click_->picture, record.Line()});
   }
   Write(record);
   recorded_up_to_ = first_line + 1;
@@ -165,28 +179,16 @@ std::string TracingDesktop::TakePicture(ScreenPoint point, int first_line) {
   std::optional<Picture> picture = pictures_->ReadArea(area);
   if (!picture) return {};
   DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);
-  std::string name = PictureFileName(run_start_, first_line);
-  std::string path = picture_folder_;
-  path += desktop_.LaunchFolderRules().separators.front();
-  path += name;
-  if (!pictures_->WritePng(*picture, path)) {
-    std::string warning = "cannot write the picture ";
-    warning += path;
-    warn_(warning);
+  std::string name = PictureFileName(shots_->Stem(), first_line);
+  const std::optional<std::string> png = pictures_->EncodePng(*picture);
+  const std::optional<std::string> why =
+      png ? shots_->WritePicture(name, *png) : "cannot encode the picture " + shots_->PathOf(name);
+  if (why) {
+    warn_(*why);
     pictures_ = nullptr;  // one warning; the run goes on without pictures
     return {};
   }
   return name;
-}
-
-void TracingDesktop::WriteIndex() {
-  std::string title = "Tunzo run of ";
-  title += PictureFileName(run_start_, 0).substr(0, 15);
-  std::string path = picture_folder_;
-  path += desktop_.LaunchFolderRules().separators.front();
-  path += "index.html";
-  std::ofstream index(path, std::ios::binary | std::ios::trunc);
-  index << PictureIndexHtml(title, indexed_);
 }
 
 std::optional<ClickBarrier> TracingDesktop::FindClickBarrier(std::optional<ScreenPoint> click_point) {
@@ -250,6 +252,7 @@ std::unique_ptr<ByteSource> TracingDesktop::OpenScriptFile(const std::string& na
       script += separators.front();
     }
     script += name;
+    if (shots_ != nullptr) shots_->SetScript(script);
     TraceRecord record = Record("start");
     record.Text("version", facts_.version)
         .Text("display", facts_.display)

@@ -12,8 +12,8 @@
 //          system refused the input; picture, its file, with pictures
 //   end    exit_code, and error and line after an error
 //
-// With pictures, each click's record also goes under its picture in the
-// folder's index.html.
+// With pictures, each click's record also goes under its picture on the
+// run's page in the pictures' folder.
 //
 // It changes nothing the run does: each call goes on unchanged and in the
 // same order; it only asks the desktop one more thing, the window under a
@@ -31,6 +31,7 @@
 
 #include "app/run_modes.h"
 #include "trace/click_pictures.h"
+#include "trace/shots_folder.h"
 #include "core/integer_text.h"
 #include "platform.h"
 #include "trace/trace_record.h"
@@ -43,10 +44,10 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
   // sink: where records go; null for pictures alone.
   TracingDesktop(Desktop& desktop, TraceSink* sink, RunFacts facts);
 
-  // Takes a picture of each click into folder (a full path) through
-  // pictures. The first picture that cannot be written is reported once
-  // through warn, and no more are taken.
-  void TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn);
+  // Takes a picture of each click into folder through pictures. The first
+  // picture that cannot be written is reported once through warn, and no
+  // more are taken.
+  void TakePictures(ScreenPictures& pictures, ShotsFolder& folder, std::function<void(std::string_view)> warn);
 
   // RunObserver
   void RunStarting(const ScriptPlace& place, const FormWindow& window) override;
@@ -106,7 +107,6 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
   // The picture of the screen around point, with the crosshair; its file's
   // name, empty when none was written.
   std::string TakePicture(ScreenPoint point, int first_line);
-  void WriteIndex();
 
   Desktop& desktop_;
   TraceSink* sink_;
@@ -119,10 +119,8 @@ class TracingDesktop : public Desktop, public RunObserver, private LineTap {
   std::map<int, ReadLine> lines_;
   std::optional<PendingClick> click_;
   ScreenPictures* pictures_ = nullptr;
-  std::string picture_folder_;
+  ShotsFolder* shots_ = nullptr;
   std::function<void(std::string_view)> warn_;
-  std::tm run_start_{};
-  std::vector<IndexedPicture> indexed_;
 };
 
 }  // namespace tunzo

@@ -10,7 +10,7 @@
 #include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/standard_error_posix.h"
-#include "platform/x11/trace_file_posix.h"
+#include "platform/x11/output_files_posix.h"
 #include "platform/x11/x11_connection.h"
 #include "trace/trace_setup.h"
 
@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   tunzo::ShellX11 shell(display.get());
   tunzo::DesktopX11 desktop(display.get());
   tunzo::ScreenPicturesX11 pictures(display.get());
-  const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, tunzo::OpenTraceFile, &pictures, [&] {
+  tunzo::OutputFilesPosix files;
+  const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, files, &pictures, [&] {
     const int screen = DefaultScreen(display.get());
     return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), DisplayWidth(display.get(), screen),
                            DisplayHeight(display.get(), screen)};
