@@ -36,8 +36,10 @@ inline constexpr std::size_t kIndexedRuns = 1000;
 // How much of an existing index is read for its rows.
 inline constexpr std::size_t kIndexReadBytes = 1024 * 1024;
 
-// "20261216-020000" from the run's start, with "-2", "-3"... added for as
-// long as taken(stem) says a run of the same second holds that name.
+// "20261216-020000" from the run's start, with "_2", "_3"... added for as
+// long as taken(stem) says a run of the same second holds that name ("_"
+// sorts after the "-" and "." that follow a first run's stem, so names keep
+// the order of the runs).
 template <typename Taken>
 std::string RunStem(const std::tm& start, Taken taken);
 std::string RunStemOfSecond(const std::tm& start);
@@ -62,7 +64,7 @@ template <typename Taken>
 std::string RunStem(const std::tm& start, Taken taken) {
   const std::string second = RunStemOfSecond(start);
   std::string stem = second;
-  for (int n = 2; taken(stem) && n < 100; ++n) stem = second + '-' + std::to_string(n);
+  for (int n = 2; taken(stem) && n < 100; ++n) stem = second + '_' + std::to_string(n);
   return stem;
 }
 

@@ -98,7 +98,7 @@ TEST(RunPagesTest, NamesOfARunSortByLineAndDoNotMeetAnEarlierRunOfTheSameSecond)
   EXPECT_EQ(PictureFileName("20261216-020000", 5), "20261216-020000-line05.png");
   EXPECT_EQ(RunStem(Night(2), [](const std::string&) { return false; }), "20261216-020000");
   EXPECT_EQ(RunStem(Night(2), [](const std::string& stem) { return stem.size() == 15 || stem.back() == '2'; }),
-            "20261216-020000-3");
+            "20261216-020000_3");
 }
 
 TEST(RunPagesTest, TheIndexPutsTheNewRunFirstAndKeepsOnlyWholeRowsUpToItsBound) {

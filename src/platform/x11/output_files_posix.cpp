@@ -71,7 +71,10 @@ AppendedFile OutputFilesPosix::OpenAppended(const std::string& path) {
   Descriptor file(open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW | O_NONBLOCK,
                        0600));
   if (!file) {
-    return {nullptr, 0, errno == ELOOP ? std::string("a symbolic link") : SystemWords()};
+    if (errno == ELOOP) return {nullptr, 0, "a symbolic link"};
+    // What O_NONBLOCK gives for a FIFO (or socket) nobody reads.
+    if (errno == ENXIO) return {nullptr, 0, "not a regular file"};
+    return {nullptr, 0, SystemWords()};
   }
   struct stat facts {};
   if (fstat(file.get(), &facts) != 0) return {nullptr, 0, SystemWords()};
