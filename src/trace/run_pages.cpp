@@ -1,7 +1,5 @@
 #include "trace/run_pages.h"
 
-#include <cstdio>
-
 #include "core/printable_text.h"
 
 namespace tunzo {
@@ -23,12 +21,33 @@ std::string PageStart(std::string_view title) {
   return page;
 }
 
-std::string StartText(const std::tm& start) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", start.tm_year + 1900, start.tm_mon + 1,
-                start.tm_mday, start.tm_hour, start.tm_min, start.tm_sec);
+// value in decimal, with zeros before it up to width digits. (No printf:
+// on Windows its formatting code alone would add some 25 KB to the program.)
+void AppendPadded(std::string& text, int value, std::size_t width) {
+  const std::string digits = std::to_string(value);
+  if (digits.size() < width) text.append(width - digits.size(), '0');
+  text += digits;
+}
+
+// "2026-12-16 02:00:00", or with separators "" and "-", "20261216-020000".
+std::string TimeText(const std::tm& start, std::string_view date_separator, char between,
+                     std::string_view time_separator) {
+  std::string text;
+  AppendPadded(text, start.tm_year + 1900, 4);
+  text += date_separator;
+  AppendPadded(text, start.tm_mon + 1, 2);
+  text += date_separator;
+  AppendPadded(text, start.tm_mday, 2);
+  text += between;
+  AppendPadded(text, start.tm_hour, 2);
+  text += time_separator;
+  AppendPadded(text, start.tm_min, 2);
+  text += time_separator;
+  AppendPadded(text, start.tm_sec, 2);
   return text;
 }
+
+std::string StartText(const std::tm& start) { return TimeText(start, "-", ' ', ":"); }
 
 std::string OutcomeText(const RunSummary& run) {
   if (!run.exit_code) return "still running, or ended without a word";
@@ -47,12 +66,7 @@ std::string StopText(const RunSummary& run) {
 
 }  // namespace
 
-std::string RunStemOfSecond(const std::tm& start) {
-  char stem[96];
-  std::snprintf(stem, sizeof stem, "%04d%02d%02d-%02d%02d%02d", start.tm_year + 1900, start.tm_mon + 1,
-                start.tm_mday, start.tm_hour, start.tm_min, start.tm_sec);
-  return stem;
-}
+std::string RunStemOfSecond(const std::tm& start) { return TimeText(start, "", '-', ""); }
 
 std::string RunPageName(std::string_view stem) {
   std::string name = "run-";
@@ -62,10 +76,10 @@ std::string RunPageName(std::string_view stem) {
 }
 
 std::string PictureFileName(std::string_view stem, int first_line) {
-  char line[16];
-  std::snprintf(line, sizeof line, "-line%02d.png", first_line);
   std::string name(stem);
-  name += line;
+  name += "-line";
+  AppendPadded(name, first_line, 2);
+  name += ".png";
   return name;
 }
 
