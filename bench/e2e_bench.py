@@ -522,8 +522,9 @@ class Bench:
         if self.before_tunzo is not None:
             before_kb, _ = self.peak_kb([str(self.before_tunzo), "/O"], runs)
             before = f"; tunzo before: {before_kb / 1024:.1f} MiB"
-        row("Peak resident memory, unattended run (median)", f"{ours / 1024:.1f} MiB",
-            f"xdotool: {peer / 1024:.1f} MiB{before}")
+        row(f"Peak resident memory, unattended run (median of {runs})", f"{ours / 1024:.1f} MiB",
+            f"xdotool: {peer / 1024:.1f} MiB{before}",
+            commands=f"`/usr/bin/time -f %M` on `tunzo /O` and on `{' '.join(xdotool_clicks())}`")
 
         # A first line of 200 MB: blanks, then 0; the run then goes on as usual.
         huge = 200 * 1000 * 1000
