@@ -11,7 +11,7 @@
 #include "trace/shots_folder.h"
 #include "trace/trace_setting.h"
 #include "trace/trace_sink.h"
-#include "trace/tracing_desktop.h"
+#include "trace/run_trace.h"
 
 namespace tunzo {
 
@@ -20,19 +20,19 @@ class Trace {
  public:
   // sink: null for pictures alone.
   Trace(Desktop& desktop, std::unique_ptr<TraceSink> sink, RunFacts facts)
-      : sink_(std::move(sink)), desktop_(desktop, sink_.get(), std::move(facts)) {}
-  TracingDesktop& desktop() { return desktop_; }
+      : sink_(std::move(sink)), observer_(desktop, sink_.get(), std::move(facts)) {}
+  RunTrace& observer() { return observer_; }
   // The pictures' folder, kept as long as the trace.
   void TakePictures(ScreenPictures& pictures, std::unique_ptr<ShotsFolder> folder,
                     std::function<void(std::string_view)> warn) {
     shots_ = std::move(folder);
-    desktop_.TakePictures(pictures, *shots_, std::move(warn));
+    observer_.TakePictures(pictures, *shots_, std::move(warn));
   }
 
  private:
   std::unique_ptr<TraceSink> sink_;
   std::unique_ptr<ShotsFolder> shots_;
-  TracingDesktop desktop_;
+  RunTrace observer_;
 };
 
 // The trace TUNZO_TRACE asks for, over desktop, with the pictures

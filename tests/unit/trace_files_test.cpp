@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "fakes.h"
+#include "app/run_modes.h"
 #include "output_files_fake.h"
 #include "trace/run_pages.h"
 #include "trace/shots_folder.h"
@@ -150,14 +151,14 @@ TEST(ShotsFolderTest, EachRunGetsAPageWithItsPicturesTheRefusedClicksTooAndARowI
   files.entries["/srv/shots"] = {Entry::kFolder, {}};
   files.entries["/srv/shots/index.html"] = {Entry::kLink, "/etc/passwd"};
   shell.environment["TUNZO_SHOTS"] = "/srv/shots";
-  const auto facts = [] { return RunFacts{"0.1.0", ":7", 1280, 1024}; };
+  const auto facts = [] { return RunFacts{"0.1.0", ":7", {1280, 1024, 0, 0}}; };
   const auto run = [&](int refused_down) {
     desktop.refused_inputs.clear();
     if (refused_down != 0) desktop.refused_inputs["down"] = refused_down;
     desktop.script = "0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n";
     const auto trace = StartTrace(shell, desktop, PathStyle::kPosix, files, &pictures, facts);
     EXPECT_NE(trace, nullptr);
-    return RunApplication(shell, trace->desktop(), {"/O"}, &trace->desktop());
+    return RunApplication(shell, desktop, {"/O"}, &trace->observer());
   };
   EXPECT_EQ(run(0), 0);
   EXPECT_EQ(run(4 + 2), 1);  // the second run's second press is refused
