@@ -61,6 +61,7 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
   }
   script += kScriptFileName;
   if (shots_ != nullptr) shots_->SetScript(script);
+  if (sink_ == nullptr) return;
   TraceRecord record = Record("start");
   record.Text("version", facts_.version)
       .Text("display", facts_.display)
@@ -90,6 +91,8 @@ void RunTrace::StepEnded(const StepDone& done) {
   // system refused was made, and says so.
   const bool released = done.click && done.click->released;
   if (done.failed && !released) return;
+  // With pictures alone, only a click's record is wanted (for its page).
+  if (sink_ == nullptr && done.at.step != Step::kClick) return;
   TraceRecord record = Record(RecordNameOf(done.at.step));
   record.Lines(done.at.first_line, done.at.last_line);
   switch (done.at.step) {
