@@ -85,7 +85,7 @@ class TracedRunTest : public ::testing::Test {
   // The run's records without their times.
   std::vector<std::string> Run(const std::string& script, int expected_exit_code) {
     desktop.script = script;
-    RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+    RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
     EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), expected_exit_code);
     std::vector<std::string> records;
     const std::regex time("^trace [0-9]+\\.[0-9]{3} ");
@@ -140,7 +140,7 @@ TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStoppe
 
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
   desktop.script.reset();
-  RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+  RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
   EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), 1);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_NE(sink.lines[1].find(" end exit_code=1 error=\"EInOutError: File not found.\""), std::string::npos);
