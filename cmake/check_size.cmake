@@ -31,6 +31,21 @@ if(STRIPPED_LIMIT)
     string(APPEND over " stripped")
   endif()
 endif()
+# The C++ library's large parts that a run has no use for: the iostreams
+# with their locales (one <fstream> made the programs four times larger) and
+# std::regex. Whatever the size, a program that links one of them fails.
+file(STRINGS "${MAP}" parts REGEX "libstdc\\+\\+\\.a\\((locale|ios|istream|ostream|fstream|sstream|iostream|regex|codecvt|wlocale)[-_a-z0-9]*\\.o\\)")
+if(parts)
+  set(members "")
+  foreach(part IN LISTS parts)
+    string(REGEX MATCH "libstdc\\+\\+\\.a\\([^)]+\\)" member "${part}")
+    list(APPEND members "${member}")
+  endforeach()
+  list(REMOVE_DUPLICATES members)
+  list(JOIN members "\n  " members)
+  message(FATAL_ERROR "${name} links the C++ library's iostreams, locales or regex:\n  ${members}")
+endif()
+
 if(over STREQUAL "")
   return()
 endif()

@@ -7,7 +7,8 @@
 #
 # FILE limits the program file without its debug data (what a release build
 # makes); STRIPPED, the file with its symbols removed too (what a package
-# installs).
+# installs). Linking the C++ library's iostreams, locales or regex fails it
+# too, whatever the size.
 function(tunzo_size_budget target)
   cmake_parse_arguments(BUDGET "" "FILE;STRIPPED" "" ${ARGN})
   set(map ${CMAKE_CURRENT_BINARY_DIR}/${target}.map)
