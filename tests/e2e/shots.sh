@@ -70,6 +70,22 @@ expect_eq "the newest first" "$(basename "$newest")" \
   "$(grep -m1 '^<tr class="run">' "$index" | sed -E 's/^<tr class="run"><td><a href="([^"]*)".*/\1/')"
 expect_eq "no temporary file is left" "" "$(ls -A "$WORK/shots" | grep '^\.' || true)"
 
+# A picture is a new file: a link planted at its name (known here, the
+# clock being fixed) is not written through; one warning names the file,
+# and the run goes on without pictures.
+mkdir "$WORK/fixed"
+printf 'not a picture\n' >"$WORK/victim"
+ln -s "$WORK/victim" "$WORK/fixed/20261216-020000-line05.png"
+write_script TUNZO2.CFG 0 "" "" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
+status=0
+TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 TUNZO_SHOTS="$WORK/fixed" \
+  timeout 60 faketime '2026-12-16 02:00:00' "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+expect_eq "a planted picture name: the exit code" 0 "$status"
+expect_eq "a planted picture name: one warning" \
+  "tunzo: TUNZO_SHOTS: cannot write the picture $WORK/fixed/20261216-020000-line05.png: File exists; the run goes on without pictures" \
+  "$(cat "$WORK/stderr")"
+expect_eq "the link's target is untouched" "not a picture" "$(cat "$WORK/victim")"
+
 # A folder that cannot be made (its parent is missing: only the last folder
 # is made): one warning naming both, and the exit code and words of the
 # same run without the variable (here a run that an error stops).
