@@ -5,7 +5,7 @@
 // was raised, so the unattended report can name that place.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,14 @@
 
 namespace tunzo {
 
-class Exception : public std::runtime_error {
+// The message is held as a plain string: std::runtime_error's own copy of
+// it would link the library's second, reference-counted string type (some
+// 60 KB in the 32-bit Windows program).
+class Exception : public std::exception {
  public:
   Exception(const std::string& message, const void* raise_address)
-      : std::runtime_error(message), raise_address_(raise_address) {}
+      : message_(message), raise_address_(raise_address) {}
+  const char* what() const noexcept override { return message_.c_str(); }
 
   // The error kind's name as the reports show it ("EConvertError", ...).
   virtual const char* KindName() const noexcept = 0;
@@ -25,6 +29,7 @@ class Exception : public std::runtime_error {
   const void* RaiseAddress() const noexcept { return raise_address_; }
 
  private:
+  std::string message_;
   const void* raise_address_;
 };
 

@@ -15,8 +15,8 @@
 //          check refused, not_made=1; picture, its file, with pictures
 //   end    exit_code, and error and line after an error
 //
-// With pictures, each click's record also goes under its picture in the
-// folder's index.html.
+// With pictures, each click's record also goes under its picture on the
+// run's page in the pictures' folder (see shots_folder.h).
 //
 // It changes nothing the run does; it only asks the desktop one more thing,
 // the window under a click's point, right before the press.
@@ -34,6 +34,7 @@
 #include "automation/run_observer.h"
 #include "platform.h"
 #include "trace/click_pictures.h"
+#include "trace/shots_folder.h"
 #include "trace/trace_record.h"
 #include "trace/trace_sink.h"
 
@@ -45,10 +46,10 @@ class RunTrace : public RunObserver, private LineTap {
   // sink: where records go; null for pictures alone.
   RunTrace(Desktop& desktop, TraceSink* sink, RunFacts facts);
 
-  // Takes a picture of each click into folder (a full path) through
-  // pictures. The first picture that cannot be written is reported once
-  // through warn, and no more are taken.
-  void TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn);
+  // Takes a picture of each click into folder through pictures. The first
+  // picture that cannot be written is reported once through warn, and no
+  // more are taken.
+  void TakePictures(ScreenPictures& pictures, ShotsFolder& folder, std::function<void(std::string_view)> warn);
 
   // RunObserver
   void RunBegins(const ScriptPlace& place) override;
@@ -63,6 +64,8 @@ class RunTrace : public RunObserver, private LineTap {
   struct PressSeen {
     std::optional<WindowFacts> window;
     std::string picture;  // its file's name, when one was written
+    StepAt step;
+    ClickPlace place;
   };
 
   // LineTap: the lines' texts, cut after a few hundred bytes.
@@ -80,7 +83,6 @@ class RunTrace : public RunObserver, private LineTap {
   // The picture of the screen around point, with the crosshair; its file's
   // name, empty when none was written.
   std::string TakePicture(ScreenPoint point, int first_line);
-  void WriteIndex();
 
   Desktop& desktop_;
   TraceSink* sink_;
@@ -92,10 +94,8 @@ class RunTrace : public RunObserver, private LineTap {
   std::optional<PressSeen> press_;
   std::optional<WindowCheckDone> checked_;  // the window check at the click being made
   ScreenPictures* pictures_ = nullptr;
-  std::string picture_folder_;
+  ShotsFolder* shots_ = nullptr;
   std::function<void(std::string_view)> warn_;
-  std::tm run_start_{};
-  std::vector<IndexedPicture> indexed_;
 };
 
 }  // namespace tunzo

@@ -15,18 +15,17 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 // While it lives, errors of this connection are ignored: another client's
 // window may be destroyed between any two requests, and the default handler
-// would end the program for it. The requests are done before it ends, so
-// their errors meet this handler and not the one it replaced.
+// would end the program for it. Every request made meanwhile waits for its
+// reply, and Xlib hands an error to the handler before it returns from the
+// wait, so by the end all their errors have met this handler: no second
+// round trip is needed to collect them (a traced click makes several).
 class IgnoredErrors {
  public:
   explicit IgnoredErrors(Display* display) : display_(display) {
     XSync(display_, False);
     previous_ = XSetErrorHandler(IgnoreError);
   }
-  ~IgnoredErrors() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
+  ~IgnoredErrors() { XSetErrorHandler(previous_); }
   IgnoredErrors(const IgnoredErrors&) = delete;
   IgnoredErrors& operator=(const IgnoredErrors&) = delete;
 
