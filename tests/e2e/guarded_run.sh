@@ -72,6 +72,14 @@ recorded_job() {
   set_wait 3
 }
 
+# The target where it was recorded, and the click recorder's window over
+# it: NAME's logs are $WORK/covered-NAME.log and $WORK/cover-NAME.log.
+cover_the_target() {  # cover_the_target NAME
+  "$PY" "$TK_TARGET" "$WORK/covered-$1.log" 100 100 400 300 &
+  wait_lines "$WORK/covered-$1.log" '^mapped' 1 || fail "$1: the covered target never came up"
+  start_click_recorder "$WORK/cover-$1.log" 4 || fail "$1: click recorder not ready"
+}
+
 # --- The recording: the target comes up from line 3 and is clicked four times.
 case_recording() {
   record_job
@@ -133,14 +141,12 @@ case_never_comes_up() {
 # --- Another program's window over the point: neither gets a click.
 case_covered() {
   recorded_job
-  "$PY" "$TK_TARGET" "$WORK/covered.log" 100 100 400 300 &
-  wait_lines "$WORK/covered.log" '^mapped' 1 || fail "the covered target never came up"
-  start_click_recorder "$WORK/cover.log" 4 || fail "click recorder not ready"
+  cover_the_target covered
   script_for ""
   run_tunzo
   expect_eq "covered: exit code" 1 "$STATUS"
-  expect_eq "covered: no click on the window over it" 0 "$(grep -c '^down' "$WORK/cover.log" || true)"
-  expect_eq "covered: no click on the target" 0 "$(clicks_in "$WORK/covered.log")"
+  expect_eq "covered: no click on the window over it" 0 "$(grep -c '^down' "$WORK/cover-covered.log" || true)"
+  expect_eq "covered: no click on the target" 0 "$(clicks_in "$WORK/covered-covered.log")"
   grep -q 'There: "Click recorder" (class ClickRecorder, program [^)]*click_recorder)\. Recorded: "Guard target" (class Tunzotarget' \
     "$WORK/run.err" && echo "ok: covered: both windows" || fail "covered: report: $(cat "$WORK/run.err")"
   kill "$RECORDER_PID" 2>/dev/null || true
@@ -150,9 +156,7 @@ case_covered() {
 # --- TUNZO_GUARD=0: the same, blind, as the run always was.
 case_guard_off() {
   recorded_job
-  "$PY" "$TK_TARGET" "$WORK/covered-off.log" 100 100 400 300 &
-  wait_lines "$WORK/covered-off.log" '^mapped' 1 || fail "the covered target never came up"
-  start_click_recorder "$WORK/cover-off.log" 4 || fail "click recorder not ready"
+  cover_the_target off
   script_for ""
   STATUS=0
   TUNZO_GUARD=0 TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/run.err" || STATUS=$?
@@ -165,16 +169,14 @@ case_guard_off() {
 # --- Without the file: the run as it always was.
 case_no_window_file() {
   recorded_job
-  "$PY" "$TK_TARGET" "$WORK/covered-nofile.log" 100 100 400 300 &
-  wait_lines "$WORK/covered-nofile.log" '^mapped' 1 || fail "the covered target never came up"
+  cover_the_target nofile
   script_for ""
   rm TUNZO2.WIN
-  start_click_recorder "$WORK/cover2.log" 4 || fail "click recorder not ready"
   run_tunzo
   expect_eq "no window file: exit code" 0 "$STATUS"
   expect_eq "no window file: nothing printed" "" "$(cat "$WORK/run.err")"
   wait "$RECORDER_PID" 2>/dev/null || true
-  expect_eq "no window file: the four clicks" 4 "$(grep -c '^down' "$WORK/cover2.log")"
+  expect_eq "no window file: the four clicks" 4 "$(grep -c '^down' "$WORK/cover-nofile.log")"
   end_targets
 }
 

@@ -65,6 +65,17 @@ cp "$CLICK_RECORDER" "$WORK/run/tools/recorder"
 write_script "$WORK/run/TUNZO2.CFG" 0 "" "$WORK/run/tools/recorder clicks.log 4" 3000 10 20 0 30 40 0 "" 0 50 60 0 70 80
 cd "$WORK/run"
 
+# Runs the script, which must end with exit code 0, print nothing and make
+# its four clicks.
+runs_through() {  # runs_through NAME
+  local status=0
+  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+  expect_eq "$1: exit code" 0 "$status"
+  expect_eq "$1: nothing printed" "" "$(cat "$WORK/stderr")"
+  for _ in $(seq 100); do [ "$(grep -c '^up' tools/clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.1; done
+  expect_eq "$1: four clicks" 4 "$(grep -c '^up' tools/clicks.log 2>/dev/null)"
+}
+
 # A bus that takes connections on SOCKET and never says a word; it says
 # "ready" once it listens.
 silent_bus() {  # silent_bus SOCKET
@@ -84,12 +95,7 @@ while True:
 # before the first step and before each click.
 case_unlocked() {
   : >"$WORK/logind.log"
-  status=0
-  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-  expect_eq "unlocked: exit code" 0 "$status"
-  expect_eq "unlocked: nothing printed" "" "$(cat "$WORK/stderr")"
-  for _ in $(seq 100); do [ "$(grep -c '^up' tools/clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.1; done
-  expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' tools/clicks.log)"
+  runs_through unlocked
   hints="Get Session.LockedHint;Get Session.LockedHint;Get Session.LockedHint;Get Session.LockedHint;Get Session.LockedHint"
   expect_eq "unlocked: the questions asked" "GetUser $(id -u);Get User.Display;Get Session.Display;$hints" \
     "$(paste -sd';' "$WORK/logind.log")"
@@ -124,12 +130,7 @@ case_another_display_locked() {
   echo ":$((${DISPLAY#:} + 1000))" >"$WORK/session-display"
   : >"$WORK/logind.log"
   rm -f tools/clicks.log
-  status=0
-  timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-  expect_eq "another display locked: exit code" 0 "$status"
-  expect_eq "another display locked: nothing printed" "" "$(cat "$WORK/stderr")"
-  for _ in $(seq 100); do [ "$(grep -c '^up' tools/clicks.log 2>/dev/null)" == 4 ] && break; sleep 0.1; done
-  expect_eq "another display locked: four clicks" 4 "$(grep -c '^up' tools/clicks.log 2>/dev/null)"
+  runs_through "another display locked"
   expect_eq "another display locked: no hint asked for" "GetUser $(id -u);Get User.Display;Get Session.Display" \
     "$(paste -sd';' "$WORK/logind.log")"
 }
