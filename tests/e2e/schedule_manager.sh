@@ -43,6 +43,7 @@ for name in "it's \$HOME & 50% \\ off" "$(printf 'caf\xc3\xa9 night')" "$(printf
   unit=$(sed -n 's/^scheduled .*: \(tunzo-[^ ]*\)\.service and .*/\1/p' "$WORK/out.txt")
   what="folder [${name:0:30}]"
   expect_eq "$what: exit code ($(cat "$WORK/out.txt"))" 0 "$STATUS"
+  expect_eq "$what: the pictures' folder made, private" 700 "$(stat -c %a "$job/tunzo-shots" 2>&1)"
   expect_eq "$what: the timer is enabled" enabled "$(systemctl --user is-enabled "$unit.timer" 2>&1)"
   expect_eq "$what: WorkingDirectory as systemd reads it" "$job" \
     "$(systemctl --user show -p WorkingDirectory --value "$unit.service")"

@@ -110,6 +110,11 @@ class TaskScheduler : public JobScheduler {
   StepOutcome Verify() override { return {StepOutcome::Status::kUnavailable, {}}; }
 
   StepOutcome Install() override {
+    // The pictures' folder is there before the first night.
+    const std::string shots = facts_.folder + (facts_.folder.back() == '\\' ? "" : "\\") + kScheduledShotsName;
+    if (facts_.shots && !::CreateDirectoryA(shots.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+      return {StepOutcome::Status::kFailed, "cannot make " + shots + "; nothing was changed"};
+    }
     char temp_folder[MAX_PATH] = {}, temp[MAX_PATH] = {};
     if (::GetTempPathA(MAX_PATH, temp_folder) == 0 || ::GetTempFileNameA(temp_folder, "tnz", 0, temp) == 0 ||
         !WriteUtf16File(temp, TaskXml(facts_))) {

@@ -228,6 +228,12 @@ class SystemdScheduler : public JobScheduler {
 
   StepOutcome Install() override {
     if (!MakeFolders(units_)) return {StepOutcome::Status::kFailed, SystemWords("cannot make", units_)};
+    // The pictures' folder is there before the first night, private: the
+    // pictures show what was on the screen.
+    const std::string shots = JobShotsPath(facts_.folder);
+    if (facts_.shots && mkdir(shots.c_str(), 0700) != 0 && errno != EEXIST) {
+      return {StepOutcome::Status::kFailed, SystemWords("cannot make", shots) + "; nothing was changed"};
+    }
     std::string why;
     if (!WriteUnit(service_, service_text_, why)) return {StepOutcome::Status::kFailed, why + "; nothing was changed"};
     if (!WriteUnit(timer_, timer_text_, why)) {
