@@ -67,7 +67,7 @@ expect_eq "crontab folder: exit code" 6 "$STATUS"
 cron_line=$(grep -A1 'crontab -e' "$WORK/out.txt" | tail -1 | sed 's/^  //')
 cron_command=$(cut -d' ' -f6- <<<"$cron_line" | sed 's/\\%/%/g')
 status=0
-(cd "$HOME" && env -i HOME="$HOME" LOGNAME=root SHELL=/bin/sh PATH=/usr/bin:/bin TUNZO_TEST_RUN="$WORK" \
+(cd "$HOME" && env -i HOME="$HOME" LOGNAME="$(id -un)" SHELL=/bin/sh PATH=/usr/bin:/bin TUNZO_TEST_RUN="$WORK" \
   timeout 60 /bin/sh -c "$cron_command") || status=$?
 expect_eq "crontab line: the run's exit code ($(cat "$cron_job/tunzo.log" 2>/dev/null))" 0 "$status"
 expect_eq "crontab line: the launch ran in the job folder" "$cron_job" "$(cat "$cron_job/launched.txt" 2>/dev/null)"
