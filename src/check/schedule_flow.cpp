@@ -28,6 +28,7 @@ class ScheduleRun {
     std::vector<JobPart> parts;
     std::string why;
     if (!scheduler_.ReadJob(folder_, name_, parts, why)) return Fail(why);
+    if (!parts.empty()) where_ = parts.front().name;
 
     // Our own job for this folder may be replaced; another's only when told,
     // and nothing that is not a plain file, whatever is told.
@@ -124,8 +125,8 @@ class ScheduleRun {
 
   void SayScheduled(const ScheduleRequest& request) {
     if (Kind() == SchedulerKind::kSystemdUser) {
-      Say("scheduled " + PrintableText(folder_) + " daily at " + TimeOfDayText(request.at) + ": " + name_ +
-          ".service and " + name_ + ".timer");
+      Say("scheduled " + PrintableText(folder_) + " daily at " + TimeOfDayText(request.at) + ": " +
+          PrintableText(where_) + " and " + name_ + ".timer");
       SayRecord(request);
       Say("the timer is on. Check it:  systemctl --user list-timers " + name_ + ".timer\n" +
           "its runs' output:          journalctl --user -u " + name_ + ".service\n" +
@@ -144,8 +145,8 @@ class ScheduleRun {
 
   int NoManager(const std::string& crontab_line) {
     platform_.WriteError(
-        me_ + ": the units are written and verified, but no user service manager answers here: nothing will run " +
-        "them until one does.\n" +
+        me_ + ": the units are written and verified (" + PrintableText(where_) + " and " + name_ +
+        ".timer), but no user service manager answers here: nothing will run them until one does.\n" +
         "It runs in your desktop session; to keep one running without a session: loginctl enable-linger\n" +
         "then, where it answers:  systemctl --user daemon-reload && systemctl --user enable --now " + name_ +
         ".timer\n" + "or let cron run the job instead, with this line in crontab -e:\n  " + crontab_line + "\n");
@@ -186,6 +187,7 @@ class ScheduleRun {
   CheckPlatform& platform_;
   std::string me_;
   std::string folder_, name_;
+  std::string where_;  // the job's first part, as the messages name it
 };
 
 }  // namespace

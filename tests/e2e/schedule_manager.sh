@@ -40,7 +40,7 @@ for name in "it's \$HOME & 50% \\ off" "$(printf 'caf\xc3\xa9 night')" "$(printf
   job="$WORK/jobs/$name"
   mkdir -p "$job" && write_script "$job/TUNZO2.CFG" 0
   schedule "$job" --schedule 06:45 --shots
-  unit=$(sed -n 's/^scheduled .*: \(tunzo-[^ ]*\)\.service and .*/\1/p' "$WORK/out.txt")
+  unit=$(sed -n 's/^scheduled .* and \(tunzo-[^ ]*\)\.timer$/\1/p' "$WORK/out.txt")
   what="folder [${name:0:30}]"
   expect_eq "$what: exit code ($(cat "$WORK/out.txt"))" 0 "$STATUS"
   expect_eq "$what: the pictures' folder made, private" 700 "$(stat -c %a "$job/tunzo-shots" 2>&1)"

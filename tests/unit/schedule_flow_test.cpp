@@ -72,6 +72,7 @@ const JobPart kOthers{"/u/tunzo-night_job.timer", State::kRegular, "# Made by ha
 const JobPart kLink{"/u/tunzo-night_job.timer", State::kNotRegular, {}};
 const JobPart kUnreadable{"/u/tunzo-night_job.timer", State::kUnreadable, "Permission denied"};
 const JobPart kAbsent{"/u/tunzo-night_job.service", State::kAbsent, {}};
+const JobPart kAbsentTimer{"/u/tunzo-night_job.timer", State::kAbsent, {}};
 
 struct FlowCase {
   const char* name;
@@ -90,8 +91,8 @@ TEST(ScheduleFlow, StepsExitCodesAndMessages) {
   const std::vector<std::string> forced{"--schedule", "7:30", "--force"};
   const std::vector<std::string> off{"--unschedule"};
   const FlowCase cases[] = {
-      {"new", at, {kAbsent}, Nothing, 0, "compose verify install activate",
-       "scheduled /srv/night job daily at 07:30: tunzo-night_job.service and tunzo-night_job.timer\n"
+      {"new", at, {kAbsent, kAbsentTimer}, Nothing, 0, "compose verify install activate",
+       "scheduled /srv/night job daily at 07:30: /u/tunzo-night_job.service and tunzo-night_job.timer\n"
        "each run appends its trace to /srv/night job/tunzo-trace.txt\nthe timer is on."},
       {"ours again", at, {kAbsent, kOurs}, Nothing, 0, "compose verify install activate", "the timer is on."},
       {"another's", at, {kOthers}, Nothing, 1, "",
@@ -114,9 +115,10 @@ TEST(ScheduleFlow, StepsExitCodesAndMessages) {
        "compose verify install", "error: tunzo-check: disk full\n"},
       {"not enabled", at, {}, [](FakeScheduler& s) { s.activate = {Status::kFailed, "enable failed"}; }, 1,
        "compose verify install activate", "the timer could not be enabled: enable failed"},
-      {"no manager", at, {}, [](FakeScheduler& s) { s.activate = {Status::kUnavailable, "30 7 * * * cd x"}; },
+      {"no manager", at, {kAbsent}, [](FakeScheduler& s) { s.activate = {Status::kUnavailable, "30 7 * * * cd x"}; },
        kExitNoServiceManager, "compose verify install activate",
-       "nothing will run them until one does.\nIt runs in your desktop session; to keep one running without a "
+       "the units are written and verified (/u/tunzo-night_job.service and tunzo-night_job.timer), but no user "
+       "service manager answers here: nothing will run them until one does.\nIt runs in your desktop session; to keep one running without a "
        "session: loginctl enable-linger\nthen, where it answers:  systemctl --user daemon-reload && systemctl "
        "--user enable --now tunzo-night_job.timer\nor let cron run the job instead, with this line in crontab "
        "-e:\n  30 7 * * * cd x\n"},
