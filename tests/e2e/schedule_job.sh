@@ -120,6 +120,11 @@ for args in "--schedule 10:00" "--schedule 10:00 --force" "--unschedule"; do
     fail "masked unit, $args: a unit changed"
 done
 rm "$timer"
+# A FIFO is no unit either: refused without being opened (a read would wait).
+mv "$service" "$WORK/service.kept" && mkfifo "$service"
+SCHEDULE_ENV="timeout 20" schedule "$WORK/other/nightly" --schedule 10:00 --force
+expect_eq "a FIFO for the service: refused at once" 1 "$STATUS"
+rm "$service" && mv "$WORK/service.kept" "$service"
 schedule "$WORK/other/nightly" --schedule 09:30 --force
 expect_eq "link gone: scheduled again" 6 "$STATUS"
 
