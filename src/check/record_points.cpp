@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "automation/automation.h"
 #include "automation/script_steps.h"
 #include "check/check_command.h"
 #include "check/origin_window.h"
@@ -12,7 +13,6 @@
 #include "check/script_check.h"
 #include "app/run_modes.h"
 #include "core/printable_text.h"
-#include "ui/Unit1.h"
 
 namespace tunzo {
 namespace {
@@ -153,10 +153,10 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
 
   ClickTaker desktop(platform, recording, copy, origin.client_origin);
   OriginWindow window(origin.client_origin);
-  TForm1 form(desktop, window);
+  Automation run(desktop, window);
   ScriptPlace place;
   try {
-    form.RunScript(nullptr, &place);
+    run.RunScript(nullptr, &place);
   } catch (const RecordingStopped&) {
     platform.WriteError(me + ": the recording was stopped;" + AsItWas(file));
     return kExitRecordStopped;

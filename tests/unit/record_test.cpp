@@ -140,7 +140,7 @@ class FakeRecordPlatform : public CheckPlatform, public RecordPlatform, public C
     return report;
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  std::optional<PointerScreen> Screen() const override { return PointerScreen{1280, 1024}; }
 };
 
 constexpr const char* kScript = "/srv/job/TUNZO2.CFG";
