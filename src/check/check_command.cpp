@@ -131,6 +131,8 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
       unschedule = true;
     } else if (argument == "--force") {
       options.force = true;
+    } else if (argument == "--shots") {
+      options.schedule_shots = true;
     } else if (argument == "--help" || argument == "-h") {
       help = true;
     } else if (argument == "--version") {
@@ -149,8 +151,8 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
   else if (record) options.mode = CheckOptions::Mode::kRecord;
   else if (schedule) options.mode = CheckOptions::Mode::kSchedule;
   else if (unschedule) options.mode = CheckOptions::Mode::kUnschedule;
-  if (options.force && options.mode != CheckOptions::Mode::kSchedule) {
-    error = "--force goes with --schedule";
+  if ((options.force || options.schedule_shots) && options.mode != CheckOptions::Mode::kSchedule) {
+    error = options.force ? "--force goes with --schedule" : "--shots goes with --schedule";
     return std::nullopt;
   }
   if ((options.mode == CheckOptions::Mode::kSchedule || options.mode == CheckOptions::Mode::kUnschedule) &&
@@ -186,7 +188,7 @@ std::string CheckUsage(std::string_view program) {
   return "usage: " + name + " [--json] [PATH]\n"
          "       " + name + " --where [--clicks]\n"
          "       " + name + " --record [COMMAND]\n"
-         "       " + name + " --schedule HH:MM [--force] | --unschedule\n"
+         "       " + name + " --schedule HH:MM [--shots] [--force] | --unschedule\n"
          "       " + name + " --help | --version\n"
          "\n"
          "Reads a script (PATH: a script file, or a folder holding TUNZO2.CFG; by\n"
@@ -207,8 +209,10 @@ std::string CheckUsage(std::string_view program) {
          "              waits 2 s, then clicks with 1 s between clicks\n"
          "  --schedule  run TUNZO2.CFG of the current directory unattended every day\n"
          "              at HH:MM (Linux: a systemd user timer; Windows: a task of the\n"
-         "              Task Scheduler); --force replaces a schedule not made for\n"
-         "              this folder\n"
+         "              Task Scheduler); each run appends its trace to tunzo-trace.txt\n"
+         "              in the folder; --shots keeps pictures of each click in its\n"
+         "              tunzo-shots folder; --force replaces a schedule not made for\n"
+         "              this folder (never a symbolic link such as a masked unit)\n"
          "  --unschedule  end the current directory's schedule\n"
          "  --help      print this text\n"
          "  --version   print the version\n"
@@ -216,7 +220,8 @@ std::string CheckUsage(std::string_view program) {
          "Exit code: 0 the run would complete (--record: the points were written), 1 it\n"
          "would stop on an error, 2 bad usage, 3 the output could not be written;\n"
          "--record: 4 the file could not be read or written (it is as it was),\n"
-         "5 stopped at a click.\n";
+         "5 stopped at a click; --schedule: 6 the units are in place but no user\n"
+         "service manager answers, so nothing runs them yet.\n";
 }
 
 int CheckMain(CheckPlatform& platform, std::string_view program, const std::vector<std::string>& arguments) {

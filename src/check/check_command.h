@@ -26,6 +26,8 @@ struct CheckOptions {
   // --schedule: the time of day, and whether a unit of another's may be replaced.
   std::optional<TimeOfDay> schedule_at;
   bool force = false;
+  // --shots: the scheduled run keeps pictures of each click.
+  bool schedule_shots = false;
 };
 
 // The options, or nothing with error set to what is wrong.

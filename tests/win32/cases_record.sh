@@ -50,14 +50,21 @@ case_record_points_by_clicking() {
   echo "ok: four clicks recorded into the CR LF file"
 }
 
+# Wine's scheduler says it created the task but keeps neither its trigger
+# nor its action: --schedule reads the task back and says what is missing
+# (exit code 1). The folder's name holds an apostrophe, an ampersand,
+# spaces and a non-ASCII letter: the task is still known as this folder's.
 case_schedule_as_far_as_wine_goes() {
+  mkdir -p "it's R&D $(printf '\xc3\xa9') night" && cd "it's R&D $(printf '\xc3\xa9') night" || return
   write_script 0 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
   local name tasks status=0
-  name="tunzo-${PWD##*/}"
   tasks="$WINEPREFIX/drive_c/windows/system32/tasks"
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 07:30 </dev/null >out.txt 2>&1 || status=$?
-  expect_eq "$status" 0 "--schedule exit code ($(cat out.txt))"
-  [ -f "$tasks/$name" ] || fail "no task file $tasks/$name"
+  expect_eq "$status" 1 "--schedule exit code where the stored task lacks its parts ($(cat out.txt))"
+  grep -q "the stored task tunzo-it_s_R_D_.*_night lacks the daily trigger, the action (cmd.exe running Tunzo.exe /O), the start folder" out.txt ||
+    fail "what the stored task lacks is not named: $(cat out.txt)"
+  name=$(sed -n 's/.*the stored task \(tunzo-[^ ]*\) lacks.*/\1/p' out.txt)
+  [ -n "$name" ] && [ -f "$tasks/$name" ] || fail "no task file $tasks/$name"
   # Wine keeps its task files in UTF-8; Windows in UTF-16.
   if head -c 2 "$tasks/$name" | od -An -tx1 | grep -q 'ff fe'; then
     iconv -f UTF-16 -t UTF-8 "$tasks/$name" >task.xml
@@ -65,15 +72,19 @@ case_schedule_as_far_as_wine_goes() {
     cp "$tasks/$name" task.xml
   fi
   grep -q "Made by TunzoCheck --schedule for the folder" task.xml || fail "the task file is not ours: $(head -c 600 task.xml)"
-  echo "ok: --schedule made the task"
-  # Ours for this folder: replaced; another's: refused without --force.
+  echo "ok: --schedule made the task and said what the scheduler did not keep"
+  # Ours for this folder, whatever its name holds: replaced; another's:
+  # refused without --force.
   status=0
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 08:00 </dev/null >out.txt 2>&1 || status=$?
-  expect_eq "$status" 0 "--schedule again ($(cat out.txt))"
+  grep -q "not made for this folder" out.txt && fail "our own task taken for another's: $(cat out.txt)"
+  grep -q "the stored task $name lacks" out.txt || fail "--schedule again: $(cat out.txt)"
   mkdir -p "other/${PWD##*/}"
   (cd "other/${PWD##*/}" && write_script 0 && status=0 &&
     { wine_run "${TUNZO%/*}/TunzoCheck.exe" --schedule 09:00 </dev/null >../../out.txt 2>&1 || status=$?; } &&
-    expect_eq "$status" 1 "another folder's task refused ($(cat ../../out.txt))")
+    expect_eq "$status" 1 "another folder's task refused ($(cat ../../out.txt))" &&
+    grep -q "the task $name was not made for this folder; --force replaces it" ../../out.txt ||
+    fail "another folder's task: $(cat ../../out.txt)")
   echo "ok: rescheduled; another folder's task refused"
   status=0
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --unschedule </dev/null >out.txt 2>&1 || status=$?

@@ -4,62 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "check/systemd_units.h"
+#include "check/schedule_flow.h"
 #include "check/task_xml.h"
 #include "core/printable_text.h"
-#include "platform/win32/windows_api.h"
+#include "platform/win32/handles_win32.h"
+#include "platform/win32/process_output_win32.h"
 
 namespace tunzo::win32 {
 namespace {
 
-constexpr DWORD kPollMs = 50;
-
 bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-// Runs a command line with its standard output and error collected; its
-// exit code, or nothing when it could not be started. The pipe is read
-// while the program runs, and no longer once it has ended: a service it
-// started may hold the pipe open long after.
-std::optional<DWORD> RunCollecting(std::string command_line, std::string& output) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE read_end = nullptr, write_end = nullptr;
-  if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) return std::nullopt;
-  ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
-  startup.hStdOutput = write_end;
-  startup.hStdError = write_end;
-  PROCESS_INFORMATION process{};
-  const BOOL started = ::CreateProcessA(nullptr, command_line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                                        nullptr, &startup, &process);
-  ::CloseHandle(write_end);
-  if (!started) {
-    ::CloseHandle(read_end);
-    return std::nullopt;
-  }
-  auto drain = [&] {
-    DWORD available = 0;
-    while (::PeekNamedPipe(read_end, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
-      char buffer[4096];
-      DWORD got = 0;
-      if (!::ReadFile(read_end, buffer, available < sizeof buffer ? available : sizeof buffer, &got, nullptr) ||
-          got == 0) {
-        break;
-      }
-      output.append(buffer, got);
-    }
-  };
-  while (::WaitForSingleObject(process.hProcess, kPollMs) == WAIT_TIMEOUT) drain();
-  drain();
-  DWORD code = 1;
-  ::GetExitCodeProcess(process.hProcess, &code);
-  ::CloseHandle(process.hThread);
-  ::CloseHandle(process.hProcess);
-  ::CloseHandle(read_end);
-  return code;
-}
 
 std::string Narrow(const std::wstring& wide) {
   const int length = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
@@ -74,14 +28,13 @@ std::string Narrow(const std::wstring& wide) {
 // A task file's text. The scheduler keeps UTF-16 with its byte-order mark;
 // some keep UTF-8.
 std::optional<std::string> ReadTaskFile(const std::string& path) {
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return std::nullopt;
+  const UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
   std::string bytes;
   char buffer[4096];
   DWORD got = 0;
-  while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
-  ::CloseHandle(file);
+  while (::ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0) bytes.append(buffer, got);
   std::wstring wide;
   if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
     wide.resize((bytes.size() - 2) / 2);
@@ -109,52 +62,103 @@ bool WriteUtf16File(const std::string& path, const std::string& text) {
     bytes.push_back(static_cast<char>(c & 0xFF));
     bytes.push_back(static_cast<char>((c >> 8) & 0xFF));
   }
-  const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const UniqueFile file(
+      ::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
   DWORD written = 0;
-  const bool ok = ::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-                  written == bytes.size();
-  ::CloseHandle(file);
-  return ok;
+  return ::WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
 }
 
-class TaskScheduler {
+class TaskScheduler : public JobScheduler {
  public:
-  TaskScheduler(CheckPlatform& platform, std::string_view program) : platform_(platform), me_(program) {}
+  explicit TaskScheduler(CheckPlatform& platform) : platform_(platform) {}
 
-  int Run(const CheckOptions& options) {
-    folder_ = platform_.Probe().CurrentDirectory();
-    if (folder_.empty() || HasControlByte(folder_)) return Fail("the current directory cannot be named in a task");
-    std::string slashed = folder_;
-    for (char& c : slashed) c = c == '\\' ? '/' : c;
-    name_ = JobUnitName(slashed);
+  SchedulerKind Kind() const override { return SchedulerKind::kTaskScheduler; }
+  std::string Folder() override { return platform_.Probe().CurrentDirectory(); }
+  bool HasScript(std::string_view folder) override { return Exists(std::string(folder) + "\\TUNZO2.CFG"); }
 
-    // Ours for this folder may be replaced; another's only when told.
-    const std::optional<std::string> existing = ExistingTask();
-    const bool ours = existing && existing->find(XmlEscaped(TaskMark(folder_)) + "<") != std::string::npos;
-    const bool schedule = options.mode == CheckOptions::Mode::kSchedule;
-    if (existing && !ours && !(schedule && options.force)) {
-      std::string why("a task ");
-      why.append(name_).append(" exists that was not made for this folder");
-      if (schedule) why.append("; --force replaces it");
-      return Fail(why.append("; it is as it was"));
-    }
-    if (!schedule) return Unschedule(existing.has_value());
-    return Schedule(*options.schedule_at, existing.has_value());
+  std::string Program(std::string& why) override {
+    char self[MAX_PATH] = {};
+    const DWORD length = ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+    std::string program(self, length);
+    program = program.substr(0, program.find_last_of("\\/") + 1) + "Tunzo.exe";
+    if (length != 0 && length < MAX_PATH && Exists(program)) return program;
+    why = "no Tunzo.exe beside this program (" + PrintableText(program) + ")";
+    return {};
   }
+
+  bool ReadJob(std::string_view, std::string_view name, std::vector<JobPart>& parts, std::string&) override {
+    name_ = name;
+    JobPart task{"the task " + name_, JobPart::State::kAbsent, {}};
+    if (std::optional<std::string> existing = ExistingTask()) {
+      task.state = JobPart::State::kRegular;
+      task.text = std::move(*existing);
+      replace_ = true;
+    }
+    parts = {task};
+    return true;
+  }
+
+  bool MadeFor(std::string_view text, std::string_view folder) const override { return TaskMadeFor(text, folder); }
+
+  bool Compose(const ScheduleRequest& request, std::string&) override {
+    facts_ = {request.folder, request.program, request.at, request.shots};
+    return true;
+  }
+
+  StepOutcome Verify() override { return {StepOutcome::Status::kUnavailable, {}}; }
+
+  StepOutcome Install() override {
+    // The pictures' folder is there before the first night.
+    const std::string shots = facts_.folder + (facts_.folder.back() == '\\' ? "" : "\\") + kScheduledShotsName;
+    if (facts_.shots && !::CreateDirectoryA(shots.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
+      return {StepOutcome::Status::kFailed, "cannot make " + shots + "; nothing was changed"};
+    }
+    char temp_folder[MAX_PATH] = {}, temp[MAX_PATH] = {};
+    if (::GetTempPathA(MAX_PATH, temp_folder) == 0 || ::GetTempFileNameA(temp_folder, "tnz", 0, temp) == 0 ||
+        !WriteUtf16File(temp, TaskXml(facts_))) {
+      return {StepOutcome::Status::kFailed, "cannot write the task file in the folder for temporary files"};
+    }
+    std::string command = "schtasks /create /tn " + name_ + " /xml \"" + temp + "\"";
+    if (replace_) command.append(" /f");
+    std::string output;
+    const std::optional<unsigned long> created = RunCollectingOutput(command, output);
+    ::DeleteFileA(temp);
+    if (created != 0ul) return {StepOutcome::Status::kFailed, "schtasks could not create the task " + name_ + ": " + output};
+    return {};
+  }
+
+  // The task as the scheduler keeps it, read back: a scheduler may store
+  // less than it was given and still say it created the task.
+  StepOutcome Activate() override {
+    const std::optional<std::string> stored = ExistingTask();
+    if (!stored) return {StepOutcome::Status::kFailed, "the scheduler shows no task " + name_};
+    const std::vector<std::string> missing = TaskMissing(ReadStoredTask(*stored), facts_);
+    if (missing.empty()) return {};
+    std::string why("the stored task " + name_ + " lacks ");
+    for (std::size_t i = 0; i < missing.size(); ++i) why.append(i == 0 ? "" : ", ").append(missing[i]);
+    return {StepOutcome::Status::kFailed, why};
+  }
+
+  StepOutcome Deactivate() override { return {}; }
+
+  StepOutcome Remove() override {
+    std::string output;
+    if (RunCollectingOutput("schtasks /delete /tn " + name_ + " /f", output) != 0ul) {
+      return {StepOutcome::Status::kFailed, "schtasks could not delete the task " + name_ + ": " + output};
+    }
+    return {};
+  }
+
+  StepOutcome Forget() override { return {}; }
 
  private:
-  int Fail(std::string why) {
-    platform_.WriteError(me_ + ": " + why.append("\n"));
-    return 1;
-  }
-  void Say(std::string text) { platform_.Write(text.append("\n")); }
-
   // The task's definition, when a task of that name exists: asked of the
   // scheduler, else read from its folder of task files.
   std::optional<std::string> ExistingTask() {
     std::string output;
-    if (RunCollecting("schtasks /query /tn " + name_ + " /xml", output) == DWORD{0} &&
+    if (RunCollectingOutput("schtasks /query /tn " + name_ + " /xml", output) == 0ul &&
         output.find("<Task") != std::string::npos) {
       return output;
     }
@@ -169,58 +173,17 @@ class TaskScheduler {
     return ReadTaskFile(std::string(windows) + (wow64 ? "\\Sysnative" : "\\System32") + "\\Tasks\\" + name_);
   }
 
-  int Schedule(TimeOfDay at, bool replace) {
-    if (!Exists(folder_ + "\\TUNZO2.CFG")) return Fail("no TUNZO2.CFG in " + PrintableText(folder_));
-    char self[MAX_PATH] = {};
-    const DWORD length = ::GetModuleFileNameA(nullptr, self, MAX_PATH);
-    std::string program(self, length);
-    program = program.substr(0, program.find_last_of("\\/") + 1) + "Tunzo.exe";
-    if (length == 0 || length >= MAX_PATH || !Exists(program)) {
-      return Fail("no Tunzo.exe beside this program (" + PrintableText(program) + ")");
-    }
-    char temp_folder[MAX_PATH] = {}, temp[MAX_PATH] = {};
-    if (::GetTempPathA(MAX_PATH, temp_folder) == 0 || ::GetTempFileNameA(temp_folder, "tnz", 0, temp) == 0 ||
-        !WriteUtf16File(temp, TaskXml({folder_, program, at}))) {
-      return Fail("cannot write the task file in the folder for temporary files");
-    }
-    std::string command = "schtasks /create /tn " + name_ + " /xml \"" + temp + "\"";
-    if (replace) command.append(" /f");
-    std::string output;
-    const std::optional<DWORD> created = RunCollecting(command, output);
-    ::DeleteFileA(temp);
-    if (created != DWORD{0}) {
-      return Fail("schtasks could not create the task " + name_ + ": " + PrintableText(output));
-    }
-    Say("scheduled " + PrintableText(folder_) + " daily at " + TimeOfDayText(at) + " while you are logged on: task " +
-        name_ + " runs " + PrintableText(program) + " /O there, its errors appended to tunzo.log");
-    Say("check it:  schtasks /query /tn " + name_ + " /v");
-    Say("run it:    schtasks /run /tn " + name_);
-    Say("end it:    " + me_ + " --unschedule (in this folder)");
-    return 0;
-  }
-
-  int Unschedule(bool exists) {
-    if (!exists) {
-      Say("nothing is scheduled for this folder (no task " + name_ + ")");
-      return 0;
-    }
-    std::string output;
-    if (RunCollecting("schtasks /delete /tn " + name_ + " /f", output) != DWORD{0}) {
-      return Fail("schtasks could not delete the task " + name_ + ": " + PrintableText(output));
-    }
-    Say("unscheduled: the task " + name_ + " is deleted");
-    return 0;
-  }
-
   CheckPlatform& platform_;
-  std::string me_;
-  std::string folder_, name_;
+  std::string name_;
+  TaskFacts facts_;
+  bool replace_ = false;
 };
 
 }  // namespace
 
 int ScheduleTask(CheckPlatform& platform, std::string_view program, const CheckOptions& options) {
-  return TaskScheduler(platform, program).Run(options);
+  TaskScheduler scheduler(platform);
+  return RunSchedule(scheduler, platform, program, options);
 }
 
 }  // namespace tunzo::win32

@@ -1,25 +1,28 @@
 #include "platform/x11/schedule_systemd.h"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <ftw.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
+#include "check/schedule_flow.h"
 #include "check/systemd_units.h"
 #include "core/printable_text.h"
+#include "platform/x11/process_output_posix.h"
 #include "platform/x11/program_path_posix.h"
-#include "platform/x11/script_store_posix.h"
-
-extern char** environ;
 
 namespace tunzo {
 namespace {
+
+// No unit a person or this tool wrote is larger; a bigger file is not read.
+constexpr std::size_t kUnitSizeLimit = 1 << 20;
 
 std::optional<std::string> Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -27,45 +30,24 @@ std::optional<std::string> Variable(const char* name) {
   return std::string(value);
 }
 
-// Runs a program found on PATH with its standard output and error
-// collected; its exit status, or -1 when it could not be started.
-int RunCollecting(const std::vector<std::string>& arguments, std::string& output,
-                  const std::vector<std::string>& extra_environment = {}) {
-  int pipe_ends[2];
-  if (pipe2(pipe_ends, O_CLOEXEC) != 0) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 2);
-  std::vector<char*> argv;
-  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-  argv.push_back(nullptr);
-  std::vector<char*> envp;
-  for (const std::string& entry : extra_environment) envp.push_back(const_cast<char*>(entry.c_str()));
-  for (char** entry = environ; *entry != nullptr; ++entry) envp.push_back(*entry);
-  envp.push_back(nullptr);
-  pid_t child = 0;
-  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipe_ends[1]);
-  if (failed != 0) {
-    close(pipe_ends[0]);
-    return -1;
-  }
-  char buffer[4096];
-  for (;;) {
-    const ssize_t got = read(pipe_ends[0], buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) break;
-    output.append(buffer, static_cast<std::size_t>(got));
-  }
-  close(pipe_ends[0]);
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+std::string SystemWords(const std::string& what, const std::string& path) {
+  return what + " " + PrintableText(path) + ": " + std::strerror(errno);
 }
+
+// A file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 bool IsExecutable(const std::string& path) {
   struct stat facts {};
@@ -80,208 +62,240 @@ bool MakeFolders(const std::string& path) {
   }
 }
 
-// The first line of a file; nothing when it does not exist.
-std::optional<std::string> FirstLine(ScriptStore& store, const std::string& path, bool& unreadable) {
-  std::string error;
-  const std::optional<ScriptStore::Content> content = store.Read(path, error);
-  unreadable = !content;
-  if (!content || !content->exists) return std::nullopt;
-  return content->bytes.substr(0, content->bytes.find('\n'));
+// A unit as it is at path, its own name looked at, never a link's target:
+// a link (a masked unit) or a special file is not opened at all.
+JobPart ReadUnit(const std::string& path) {
+  JobPart part{path, JobPart::State::kAbsent, {}};
+  struct stat facts {};
+  if (lstat(path.c_str(), &facts) != 0) {
+    if (errno == ENOENT) return part;
+    return {path, JobPart::State::kUnreadable, std::strerror(errno)};
+  }
+  if (!S_ISREG(facts.st_mode)) return {path, JobPart::State::kNotRegular, {}};
+  const Descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.Get() < 0 || fstat(file.Get(), &facts) != 0) return {path, JobPart::State::kUnreadable, std::strerror(errno)};
+  if (!S_ISREG(facts.st_mode)) return {path, JobPart::State::kNotRegular, {}};
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(file.Get(), buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return {path, JobPart::State::kUnreadable, std::strerror(errno)};
+    if (got == 0) break;
+    part.text.append(buffer, static_cast<std::size_t>(got));
+    if (part.text.size() > kUnitSizeLimit) return {path, JobPart::State::kUnreadable, "larger than any unit"};
+  }
+  part.state = JobPart::State::kRegular;
+  return part;
 }
 
-class Scheduler {
- public:
-  Scheduler(CheckPlatform& platform, std::string_view program) : platform_(platform), me_(program) {}
+// Writes text to a new file in path's folder and renames it over path: a
+// rename replaces a link at path, it never writes through one. What stands
+// at path must be a regular file or nothing, looked at again just before.
+bool WriteUnit(const std::string& path, const std::string& text, std::string& why) {
+  std::string fresh = path.substr(0, path.rfind('/') + 1) + "." + path.substr(path.rfind('/') + 1) + ".XXXXXX";
+  const Descriptor file(mkostemp(fresh.data(), O_CLOEXEC));
+  if (file.Get() < 0) {
+    why = SystemWords("cannot make a new file beside", path);
+    return false;
+  }
+  const bool written = fchmod(file.Get(), 0644) == 0 &&
+                       write(file.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+                       fsync(file.Get()) == 0;
+  if (!written) {
+    why = SystemWords("cannot write", fresh);
+    unlink(fresh.c_str());
+    return false;
+  }
+  struct stat facts {};
+  if (lstat(path.c_str(), &facts) == 0 && !S_ISREG(facts.st_mode)) {
+    why = PrintableText(path) + " is no longer a regular file; nothing was written through it";
+    unlink(fresh.c_str());
+    return false;
+  }
+  if (rename(fresh.c_str(), path.c_str()) != 0) {
+    why = SystemWords("cannot put the new file in place of", path);
+    unlink(fresh.c_str());
+    return false;
+  }
+  return true;
+}
 
-  int Run(const CheckOptions& options) {
-    const std::string folder = platform_.Probe().CurrentDirectory();
-    if (folder.empty() || HasControlByte(folder)) {
-      return Fail("the current directory cannot be named in a unit file: " + PrintableText(folder));
-    }
+// A new file, made here and nowhere else (never an existing one).
+bool WriteNewFile(const std::string& path, const std::string& text) {
+  const Descriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  return file.Get() >= 0 && write(file.Get(), text.data(), text.size()) == static_cast<ssize_t>(text.size());
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return remove(path); }
+
+// A folder and all it holds, links removed as links.
+void RemoveTree(const std::string& path) { nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS); }
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) text.append(text.empty() ? "" : " ").append(word);
+  return text;
+}
+
+class SystemdScheduler : public JobScheduler {
+ public:
+  explicit SystemdScheduler(CheckPlatform& platform) : platform_(platform) {}
+
+  SchedulerKind Kind() const override { return SchedulerKind::kSystemdUser; }
+  std::string Folder() override { return platform_.Probe().CurrentDirectory(); }
+
+  bool HasScript(std::string_view folder) override {
+    std::string script(folder);
+    if (script.back() != '/') script.push_back('/');
+    return access(script.append("TUNZO2.CFG").c_str(), F_OK) == 0;
+  }
+
+  std::string Program(std::string& why) override {
+    const std::string here = ProgramPath();
+    const std::string program = here.substr(0, here.rfind('/') + 1) + "tunzo";
+    if (!here.empty() && IsExecutable(program)) return program;
+    why = "no tunzo program beside this one (" + PrintableText(program) + ")";
+    return {};
+  }
+
+  bool ReadJob(std::string_view, std::string_view name, std::vector<JobPart>& parts, std::string& why) override {
     const std::optional<std::string> config = Variable("XDG_CONFIG_HOME");
     const std::optional<std::string> home = Variable("HOME");
-    if (!config && !home) return Fail("neither XDG_CONFIG_HOME nor HOME is set: no folder for user units");
+    if (!config && !home) {
+      why = "neither XDG_CONFIG_HOME nor HOME is set: no folder for user units";
+      return false;
+    }
     units_ = config ? *config + "/systemd/user" : *home + "/.config/systemd/user";
-    name_ = JobUnitName(folder);
+    name_ = name;
     service_ = units_ + "/" + name_ + ".service";
     timer_ = units_ + "/" + name_ + ".timer";
-
-    // Our own units for this folder may be replaced; another's only when told.
-    const std::string mark = JobUnitMark(folder);
-    for (const std::string* unit : {&service_, &timer_}) {
-      bool unreadable = false;
-      const std::optional<std::string> first = FirstLine(store_, *unit, unreadable);
-      if (unreadable) return Fail("cannot read " + PrintableText(*unit));
-      if (!first || *first == mark) continue;
-      if (options.mode == CheckOptions::Mode::kSchedule && options.force) continue;
-      std::string why = PrintableText(*unit);
-      why.append(" was not made for this folder (its first line: ").append(Quoted(*first)).append(")");
-      if (options.mode == CheckOptions::Mode::kSchedule) why.append("; --force replaces it");
-      return Fail(why + "; it is as it was");
-    }
-    return options.mode == CheckOptions::Mode::kSchedule ? Schedule(folder, *options.schedule_at) : Unschedule();
-  }
-
- private:
-  static std::string Quoted(std::string_view text) {
-    std::string quoted("\"");
-    return quoted.append(PrintableText(text)).append("\"");
-  }
-
-  int Fail(const std::string& why) {
-    platform_.WriteError(me_ + ": " + why + "\n");
-    return 1;
-  }
-  void Say(const std::string& text) { platform_.Write(text); }
-
-  int Schedule(const std::string& folder, TimeOfDay at) {
-    JobUnitFacts facts;
-    facts.folder = folder;
-    facts.at = at;
-    const std::optional<std::string> display = Variable("DISPLAY");
-    if (!display) return Fail("DISPLAY is not set: a scheduled run would not know which desktop to click on");
-    facts.display = *display;
-    facts.xauthority = Variable("XAUTHORITY");
-    if (HasControlByte(facts.display) || (facts.xauthority && HasControlByte(*facts.xauthority))) {
-      return Fail("DISPLAY or XAUTHORITY holds a control character");
-    }
-    const std::string here = ProgramPath();
-    facts.program = here.substr(0, here.rfind('/') + 1) + "tunzo";
-    if (here.empty() || !IsExecutable(facts.program)) {
-      return Fail("no tunzo program beside this one (" + PrintableText(facts.program) + ")");
-    }
-    std::string script = folder;
-    if (script.back() != '/') script.push_back('/');
-    script.append("TUNZO2.CFG");
-    if (access(script.c_str(), F_OK) != 0) return Fail("no TUNZO2.CFG in " + PrintableText(folder));
-
-    const std::string service = JobServiceText(facts);
-    const std::string timer = JobTimerText(facts);
-    if (!MakeFolders(units_)) return Fail("cannot make " + PrintableText(units_) + ": " + std::strerror(errno));
-    if (const int verified = Verify(service, timer); verified != 0) return verified;
-
-    std::string error;
-    for (const auto& [path, text] : {std::pair{&service_, &service}, std::pair{&timer_, &timer}}) {
-      if (!store_.Replace(*path, *text, std::nullopt, {}, error)) return Fail(PrintableText(error));
-    }
-    Say("scheduled " + PrintableText(folder) + " daily at " + TimeOfDayText(at) + ": " + PrintableText(service_) +
-        " and " + name_ + ".timer\n");
-    const std::vector<std::vector<std::string>> steps{
-        {"systemctl", "--user", "daemon-reload"},
-        {"systemctl", "--user", "enable", "--now", name_ + ".timer"},
-    };
-    if (!Manage(steps)) return 0;
-    Say("the timer is on. Check it:  systemctl --user list-timers " + name_ + ".timer\n" +
-        "its runs' output:          journalctl --user -u " + name_ + ".service\n" +
-        "run it now:                systemctl --user start " + name_ + ".service\n" +
-        "end the schedule:          " + me_ + " --unschedule (in " + PrintableText(folder) + ")\n");
-    return 0;
-  }
-
-  int Unschedule() {
-    if (access(service_.c_str(), F_OK) != 0 && access(timer_.c_str(), F_OK) != 0) {
-      Say("nothing is scheduled for this folder (no " + name_ + ".timer in " + PrintableText(units_) + ")\n");
-      return 0;
-    }
-    // Stopped and disabled first, while the manager still knows the timer.
-    const bool live = ManagerAnswers();
-    if (live) RunSteps({{"systemctl", "--user", "disable", "--now", name_ + ".timer"}});
-    std::string wanted = units_ + "/timers.target.wants/" + name_ + ".timer";
-    for (const std::string* unit : {&wanted, &timer_, &service_}) {
-      if (unlink(unit->c_str()) != 0 && errno != ENOENT) {
-        return Fail("cannot remove " + PrintableText(*unit) + ": " + std::strerror(errno));
-      }
-    }
-    Say("unscheduled: removed " + name_ + ".service and " + name_ + ".timer from " + PrintableText(units_) + "\n");
-    const std::vector<std::vector<std::string>> forget{
-        {"systemctl", "--user", "stop", name_ + ".timer"},
-        {"systemctl", "--user", "daemon-reload"},
-    };
-    if (live) {
-      RunSteps({forget.back()});
-    } else {
-      SayCommands(forget);
-    }
-    return 0;
-  }
-
-  bool ManagerAnswers() {
-    std::string output;
-    return RunCollecting({"systemctl", "--user", "show-environment"}, output) == 0;
-  }
-
-  void SayCommands(const std::vector<std::vector<std::string>>& steps) {
-    Say("no user service manager answers here; in your session run:\n");
-    for (const auto& step : steps) Say("  " + Joined(step) + "\n");
-  }
-
-  // Runs systemctl steps in order; false (said why) at the first that fails.
-  bool RunSteps(const std::vector<std::vector<std::string>>& steps) {
-    for (const auto& step : steps) {
-      std::string output;
-      if (RunCollecting(step, output) != 0) {
-        platform_.WriteError(me_ + ": " + Joined(step) + " failed: " + PrintableText(output) + "\n");
-        return false;
-      }
-    }
+    parts = {ReadUnit(service_), ReadUnit(timer_)};
     return true;
   }
 
-  // Runs the systemctl steps when a user service manager answers; else
-  // prints them for the person to run in their session. True when run.
-  bool Manage(const std::vector<std::vector<std::string>>& steps) {
-    if (ManagerAnswers()) return RunSteps(steps);
-    SayCommands(steps);
-    return false;
+  bool MadeFor(std::string_view text, std::string_view folder) const override { return UnitMadeFor(text, folder); }
+
+  bool Compose(const ScheduleRequest& request, std::string& why) override {
+    facts_ = {request.folder, request.program, {}, Variable("XAUTHORITY"), request.at, request.shots};
+    const std::optional<std::string> display = Variable("DISPLAY");
+    if (!display) {
+      why = "DISPLAY is not set: a scheduled run would not know which desktop to click on";
+      return false;
+    }
+    facts_.display = *display;
+    if (HasControlByte(facts_.display) || (facts_.xauthority && HasControlByte(*facts_.xauthority))) {
+      why = "DISPLAY or XAUTHORITY holds a control character";
+      return false;
+    }
+    if (const std::optional<std::string> problem = SystemdPathProblem(request.folder)) {
+      why = "the folder " + PrintableText(request.folder) + " cannot be written exactly in a unit file: " + *problem +
+            "; rename it, or schedule a folder whose name has none of that";
+      return false;
+    }
+    service_text_ = JobServiceText(facts_);
+    timer_text_ = JobTimerText(facts_);
+    return true;
   }
 
-  // Checks the units with systemd-analyze, where it is installed, in a
-  // folder of their own before they are put in place.
-  int Verify(const std::string& service, const std::string& timer) {
-    std::string trial = units_ + "/.tunzo-verify-XXXXXX";
-    if (mkdtemp(trial.data()) == nullptr) return Fail("cannot make a folder in " + PrintableText(units_));
+  // The units in a folder of their own, made for this and removed with all
+  // that systemd-analyze leaves there, before they are put in place.
+  StepOutcome Verify() override {
+    const std::string temporary = Variable("TMPDIR").value_or("/tmp");
+    std::string trial = temporary + "/tunzo-verify-XXXXXX";
+    if (mkdtemp(trial.data()) == nullptr) return {StepOutcome::Status::kFailed, SystemWords("cannot make", trial)};
     const std::string trial_service = trial + "/" + name_ + ".service";
     const std::string trial_timer = trial + "/" + name_ + ".timer";
-    std::string error, output;
-    int result = 0;
-    if (store_.Replace(trial_service, service, std::nullopt, {}, error) &&
-        store_.Replace(trial_timer, timer, std::nullopt, {}, error)) {
-      // Without a runtime folder systemd-analyze --user cannot start: it
-      // gets the trial folder then.
-      std::vector<std::string> environment;
-      if (!Variable("XDG_RUNTIME_DIR")) environment.push_back("XDG_RUNTIME_DIR=" + trial);
-      const int verified = RunCollecting({"systemd-analyze", "--user", "verify", trial_service, trial_timer}, output,
-                                         environment);
-      if (verified > 0) {
-        result = Fail("systemd-analyze does not accept the units; nothing was changed:\n" + PrintableText(output));
-      } else if (verified == 0) {
-        Say("systemd-analyze --user verify accepts the units\n");
-      }
+    StepOutcome outcome;
+    if (!WriteNewFile(trial_service, service_text_) || !WriteNewFile(trial_timer, timer_text_)) {
+      outcome = {StepOutcome::Status::kFailed, SystemWords("cannot write in", trial)};
     } else {
-      result = Fail(PrintableText(error));
+      // Without a runtime folder systemd-analyze --user cannot start: it
+      // gets one inside the trial folder then.
+      std::vector<std::string> environment;
+      const std::string runtime = trial + "/runtime";
+      if (!Variable("XDG_RUNTIME_DIR") && mkdir(runtime.c_str(), 0700) == 0) {
+        environment.push_back("XDG_RUNTIME_DIR=" + runtime);
+      }
+      std::string output;
+      const int verified = RunCollectingOutput({"systemd-analyze", "--user", "verify", trial_service, trial_timer},
+                                               output, environment);
+      if (verified > 0) outcome = {StepOutcome::Status::kFailed, output};
+      if (verified < 0) outcome = {StepOutcome::Status::kUnavailable, {}};
     }
-    unlink(trial_service.c_str());
-    unlink(trial_timer.c_str());
-    rmdir(trial.c_str());
-    return result;
+    RemoveTree(trial);
+    return outcome;
   }
 
-  static std::string Joined(const std::vector<std::string>& words) {
-    std::string text;
-    for (const std::string& word : words) text.append(text.empty() ? "" : " ").append(word);
-    return text;
+  StepOutcome Install() override {
+    if (!MakeFolders(units_)) return {StepOutcome::Status::kFailed, SystemWords("cannot make", units_)};
+    // The pictures' folder is there before the first night, private: the
+    // pictures show what was on the screen.
+    const std::string shots = JobShotsPath(facts_.folder);
+    if (facts_.shots && mkdir(shots.c_str(), 0700) != 0 && errno != EEXIST) {
+      return {StepOutcome::Status::kFailed, SystemWords("cannot make", shots) + "; nothing was changed"};
+    }
+    std::string why;
+    if (!WriteUnit(service_, service_text_, why)) return {StepOutcome::Status::kFailed, why + "; nothing was changed"};
+    if (!WriteUnit(timer_, timer_text_, why)) {
+      return {StepOutcome::Status::kFailed, why + "; the service is written, the timer is as it was"};
+    }
+    return {};
+  }
+
+  StepOutcome Activate() override {
+    if (!ManagerAnswers()) return {StepOutcome::Status::kUnavailable, JobCrontabLine(facts_)};
+    return RunSteps({{"systemctl", "--user", "daemon-reload"},
+                     {"systemctl", "--user", "enable", "--now", name_ + ".timer"}});
+  }
+
+  StepOutcome Deactivate() override {
+    live_ = ManagerAnswers();
+    if (!live_) return {StepOutcome::Status::kUnavailable, {}};
+    return RunSteps({{"systemctl", "--user", "disable", "--now", name_ + ".timer"}});
+  }
+
+  StepOutcome Remove() override {
+    std::string wanted = units_ + "/timers.target.wants/" + name_ + ".timer";
+    for (const std::string* unit : {&wanted, &timer_, &service_}) {
+      if (unlink(unit->c_str()) != 0 && errno != ENOENT) {
+        return {StepOutcome::Status::kFailed, SystemWords("cannot remove", *unit)};
+      }
+    }
+    return {};
+  }
+
+  StepOutcome Forget() override {
+    if (!live_) return {StepOutcome::Status::kUnavailable, {}};
+    return RunSteps({{"systemctl", "--user", "daemon-reload"}});
+  }
+
+ private:
+  static bool ManagerAnswers() {
+    std::string output;
+    return RunCollectingOutput({"systemctl", "--user", "show-environment"}, output) == 0;
+  }
+
+  // Runs systemctl steps in order, up to the first that fails.
+  static StepOutcome RunSteps(const std::vector<std::vector<std::string>>& steps) {
+    for (const auto& step : steps) {
+      std::string output;
+      if (RunCollectingOutput(step, output) != 0) return {StepOutcome::Status::kFailed, Joined(step) + " failed: " + output};
+    }
+    return {};
   }
 
   CheckPlatform& platform_;
-  std::string me_;
-  ScriptStorePosix store_;
   std::string units_, name_, service_, timer_;
+  JobUnitFacts facts_;
+  std::string service_text_, timer_text_;
+  bool live_ = false;
 };
 
 }  // namespace
 
 int ScheduleSystemd(CheckPlatform& platform, std::string_view program, const CheckOptions& options) {
-  return Scheduler(platform, program).Run(options);
+  SystemdScheduler scheduler(platform);
+  return RunSchedule(scheduler, platform, program, options);
 }
 
 }  // namespace tunzo

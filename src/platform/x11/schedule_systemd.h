@@ -10,8 +10,7 @@ namespace tunzo {
 // Writes (or with --unschedule removes) the current directory's service and
 // timer in the user's systemd folder, checks them with systemd-analyze when
 // it is installed, and enables (disables) the timer when a user service
-// manager answers, else prints the commands that do. Returns the exit code:
-// 0 done, 1 refused or failed (what is in place stays as it was).
+// manager answers. Returns the exit code of RunSchedule.
 int ScheduleSystemd(CheckPlatform& platform, std::string_view program, const CheckOptions& options);
 
 }  // namespace tunzo
