@@ -23,6 +23,10 @@ struct WindowFacts {
   std::string title;                        // the window's title, as the user sees it
   std::optional<std::int64_t> process_id;   // the owning process, where known
   std::string program;                      // that process's program file, where known
+  // The process id (and so the program) is what the window itself says
+  // (X11's _NET_WM_PID, which any client may set to any number), not what
+  // the system knows of the window's owner.
+  bool process_claimed_by_window = false;
 };
 
 }  // namespace tunzo

@@ -395,6 +395,8 @@ TEST(PlanOutput, JsonTextIsLossless) {
       {"\xED\xA0\x80", R"("\\xED\\xA0\\x80")", "eda080"},         // a surrogate is not UTF-8
       {"\\xE9", R"("\\xE9")", std::nullopt},                      // the text \xE9 itself: no bytes beside
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", std::nullopt},
+      {"a\xE2\x80\xAE" "b\xEF\xBB\xBF", R"("a\u202Eb\uFEFF")", std::nullopt},  // text-reordering and hiding characters
+      {"\xF3\xA0\x81\x81", R"("\uDB40\uDC41")", std::nullopt},                // U+E0041 as a surrogate pair
   };
   for (const auto& c : cases) {
     EXPECT_EQ(JsonString(c.text), c.json) << c.json;

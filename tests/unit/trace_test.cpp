@@ -67,7 +67,7 @@ class WindowedDesktop : public RecordingDesktop {
  public:
   using RecordingDesktop::RecordingDesktop;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override {
-    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec"};
+    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", true};  // the window's word, as on X11
   }
   std::optional<std::int64_t> LastStartedProcessId() const override { return 77; }
 };
@@ -111,7 +111,7 @@ TEST_F(TracedRunTest, EveryStepGetsOneRecordInOrder) {
       "launch line=3 command=\"/opt/prog a b\" folder=\"/opt/\" pid=77",
       "wait line=4 asked_ms=0 waited_ms=0.000",
       "click lines=5-6 client=(1,2) screen=(438,189) class=\"ClickRecorder\" title=\"Click recorder\" pid=4242 "
-      "program=\"/opt/rec\"",
+      "program=\"/opt/rec\" claimed_by=\"window\"",
       "wait line=7 asked_ms=-3 waited_ms=0.000",
       "click lines=8-9 client=(-3,4) screen=(434,191) class=",
       "wait line=10 asked_ms=0 waited_ms=0.000",
