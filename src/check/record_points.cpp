@@ -9,6 +9,7 @@
 #include "check/origin_window.h"
 #include "check/plan_text.h"
 #include "check/point_lines.h"
+#include "check/recordable_script.h"
 #include "check/script_check.h"
 #include "app/run_modes.h"
 #include "core/printable_text.h"
@@ -134,6 +135,10 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
     platform.WriteError(me + ": cannot read " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
     return kExitFileUnchanged;
   }
+  if (const std::optional<std::string> why = WhyNotRecordable(*before)) {
+    platform.WriteError(me + ": " + PrintableText(path) + " is not recorded into: " + *why + ";" + AsItWas(file));
+    return kExitFileUnchanged;
+  }
   if (before->exists && command) {
     platform.WriteError(me + ": " + PrintableText(path) +
                         " exists: a command starts a new script only; record without one to keep its lines\n");
@@ -174,7 +179,7 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
 
   // Someone else's edit made meanwhile is not overwritten.
   const std::optional<ScriptStore::Content> now = store.Read(path, error);
-  if (!now || now->exists != before->exists || now->bytes != before->bytes) {
+  if (!now || now->exists != before->exists || now->bytes != before->bytes || WhyNotRecordable(*now)) {
     platform.WriteError(me + ": " + PrintableText(path) + " changed during the recording;" + AsItWas(file));
     return kExitFileUnchanged;
   }
@@ -182,10 +187,12 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
                                            : NewScript(command.value_or(""), desktop.Points(), line_end);
   const std::optional<std::string> backup =
       before->exists ? std::optional<std::string>(path + ".bak") : std::nullopt;
-  if (!store.Replace(path, after, backup, before->bytes, error)) {
+  std::string note;
+  if (!store.Replace(path, after, backup, before->bytes, error, note)) {
     platform.WriteError(me + ": cannot write " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
     return kExitFileUnchanged;
   }
+  if (!note.empty()) platform.WriteError(me + ": note: " + PrintableText(path) + ": " + PrintableText(note) + "\n");
   std::string done = "wrote the four points into " + PrintableText(path);
   if (backup) done.append(" (the previous version is ").append(PrintableText(*backup)).append(")");
   platform.Write(done.append("\n\n"));

@@ -144,6 +144,61 @@ expect_eq "symbolic link: still a link" yes "$([ -L TUNZO2.CFG ] && echo yes || 
 cmp -s "$WORK/kept/job.cfg" "$WORK/expected.cfg" && echo "ok: symbolic link: the file it leads to has the points" ||
   fail "symbolic link: target is $(od -c "$WORK/kept/job.cfg" | head -5)"
 
+# --- What is no script a person recorded is refused before the run, unread, and left as it was.
+refused_case() {  # refused_case NAME MESSAGE: TUNZO2.CFG in the current folder is set up
+  local status=0
+  timeout 20 "$TUNZO_CHECK" --record >"$WORK/record.out" 2>"$WORK/record.err" </dev/null || status=$?
+  expect_eq "$1: exit code" 4 "$status"
+  grep -qF "TUNZO2.CFG is not recorded into: $2" "$WORK/record.err" && echo "ok: $1: says why" ||
+    fail "$1: message: $(cat "$WORK/record.err")"
+  expect_eq "$1: the run never started" "" "$(grep '^click' "$WORK/record.out" || true)"
+}
+mkdir -p "$WORK/fifo" && cd "$WORK/fifo"
+mkfifo TUNZO2.CFG
+refused_case "a FIFO" "it is a FIFO, not a regular file"
+expect_eq "a FIFO: still a FIFO, nothing beside it" "yes|" "$([ -p TUNZO2.CFG ] && echo yes)|$(leftovers TUNZO2.CFG)"
+mkdir -p "$WORK/device" && cd "$WORK/device"
+ln -s /dev/zero TUNZO2.CFG
+refused_case "a link to /dev/zero" "it is a device, not a regular file"
+mkdir -p "$WORK/large" && cd "$WORK/large"
+head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' '7' >TUNZO2.CFG
+refused_case "a file over 1 MB" "it holds more than 1024 KB"
+expect_eq "a file over 1 MB: as it was" "1048577|" "$(stat -c %s TUNZO2.CFG)|$(leftovers TUNZO2.CFG)"
+mkdir -p "$WORK/hardlink" && cd "$WORK/hardlink"
+cp "$WORK/original.cfg" TUNZO2.CFG
+ln TUNZO2.CFG "$WORK/other-name.cfg"
+refused_case "a hard-linked script" "it has 1 other hard link: the new file would part it from them"
+expect_eq "a hard-linked script: one file still" 2 "$(stat -c %h TUNZO2.CFG)"
+cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: a hard-linked script: as it was" || fail "hard link: changed"
+
+# --- Recorded by root for another user: the file stays theirs, with its mode.
+if [ "$(id -u)" = 0 ]; then
+  OWNER=tunzo-rec-$$
+  useradd --system --no-create-home --shell /usr/sbin/nologin --user-group "$OWNER"
+  trap 'userdel "$OWNER" 2>/dev/null; groupdel "$OWNER" 2>/dev/null; cleanup' EXIT
+  mkdir -p "$WORK/owned" && cd "$WORK/owned"
+  cp "$WORK/original.cfg" TUNZO2.CFG
+  chown "$OWNER:$OWNER" TUNZO2.CFG
+  chmod 2640 TUNZO2.CFG  # a set-group-id bit too: a change of owner would clear it
+  start_recording
+  click_points "444 175" "534 265" "434 165" "1000 900"
+  expect_eq "another user's file: exit code" 0 "$RECORD_STATUS"
+  expect_eq "another user's file: owner, group and mode kept" "$OWNER:$OWNER 2640" "$(stat -c '%U:%G %a' TUNZO2.CFG)"
+  expect_eq "another user's file: the backup is theirs too" "$OWNER:$OWNER 2640" \
+    "$(stat -c '%U:%G %a' TUNZO2.CFG.bak)"
+  cmp -s TUNZO2.CFG "$WORK/expected.cfg" && echo "ok: another user's file: the points written" ||
+    fail "another user's file: content"
+  expect_eq "another user's file: no note" "" "$(cat "$WORK/record.err")"
+  userdel "$OWNER"
+  getent group "$OWNER" >/dev/null && groupdel "$OWNER"
+  trap cleanup EXIT
+  for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
+    expect_eq "the test user is gone from $file" 0 "$(grep -c "^$OWNER:" "$file" || true)"
+  done
+else
+  echo "skipped: another user's file (needs root to make a user)"
+fi
+
 # --- Usage: a command with a line end would shift every later line.
 cd "$WORK/new"
 status=0

@@ -62,7 +62,7 @@ class FakeStore : public ScriptStore {
     return Content{true, file->second};
   }
   bool Replace(const std::string& path, std::string_view bytes, const std::optional<std::string>& backup_path,
-               std::string_view backup_bytes, std::string& error) override {
+               std::string_view backup_bytes, std::string& error, std::string&) override {
     if (write_error) {
       error = *write_error;
       return false;
