@@ -9,6 +9,7 @@
 #include "check/origin_window.h"
 #include "check/plan_text.h"
 #include "check/point_lines.h"
+#include "check/point_without_window.h"
 #include "check/recordable_script.h"
 #include "check/script_check.h"
 #include "app/run_modes.h"
@@ -64,9 +65,14 @@ class ClickTaker : public Desktop {
     if (watch == nullptr) throw WatchFailed{why_not};
     std::string waiting = counted;
     platform_.Write(waiting.append(" of ").append(std::to_string(kClicks)).append(
-        ": waiting for your left click (Escape or Ctrl-C stops, nothing written)\n"));
+        ": waiting for your left click (Enter: a click not needed, where no window is; "
+        "Escape or Ctrl-C stops, nothing written)\n"));
     while (const std::optional<PointerEvent> event = watch->Next()) {
       if (event->kind == PointerEvent::Kind::kEscape) break;
+      if (event->kind == PointerEvent::Kind::kEnter) {
+        if (TakeBarePoint(number, counted)) return true;
+        continue;
+      }
       if (event->kind != PointerEvent::Kind::kLeftPress) continue;
       const ClientPoint client = ScreenToClient(event->screen, origin_);
       points_[number - 1] = client;
@@ -99,6 +105,24 @@ class ClickTaker : public Desktop {
   }
 
  private:
+  // A click the script does not need: a point where no window stands now.
+  bool TakeBarePoint(std::size_t number, const std::string& counted) {
+    const std::optional<ScreenSize> screen = platform_.Probe().Screen();
+    const std::optional<ScreenPoint> bare =
+        screen ? PointWithoutWindow(screen->width, screen->height,
+                                    [this](ScreenPoint point) { return live_.TopLevelWindowAt(point).has_value(); })
+               : std::nullopt;
+    if (!bare) {
+      platform_.Write(counted + ": windows cover the screen, no place is free of them: click a place where a "
+                                "click does nothing\n");
+      return false;
+    }
+    points_[number - 1] = ScreenToClient(*bare, origin_);
+    platform_.Write(counted + ": client " + PointText(points_[number - 1]) + ", screen " + PointText(*bare) +
+                    ", where no window stands now (Enter)\n");
+    return true;
+  }
+
   CheckPlatform& platform_;
   RecordPlatform& recording_;
   Desktop& live_;

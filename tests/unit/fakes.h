@@ -60,6 +60,7 @@ class RecordingDesktop : public Desktop {
   std::shared_ptr<bool> script_open = std::make_shared<bool>(false);
   int cursor_display_count = 0;
   std::function<void()> on_sleep;  // what happens meanwhile on the desktop
+  std::function<bool(ScreenPoint)> window_at;  // where a top-level window stands (none when unset)
   // Command lines that cannot start, with the reason the system gives.
   std::map<std::string, std::string> refused_starts;
 
@@ -90,7 +91,10 @@ class RecordingDesktop : public Desktop {
     const std::size_t asked = barrier_questions.size() - 1;
     return asked < barriers.size() ? barriers[asked] : std::nullopt;
   }
-  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override { return std::nullopt; }
+  std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override {
+    if (window_at && window_at(point)) return WindowFacts{"FakeWindow", "A window", std::nullopt, {}};
+    return std::nullopt;
+  }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");

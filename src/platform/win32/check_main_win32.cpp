@@ -21,6 +21,7 @@ class RecordPlatformWin32 : public tunzo::RecordPlatform {
  public:
   tunzo::Desktop& LiveDesktop() override { return desktop_; }
   tunzo::ScriptStore& Store() override { return store_; }
+  tunzo::LaunchShell Shell() const override { return tunzo::LaunchShell::kWindows; }
   std::unique_ptr<tunzo::PointerWatch> WatchClicks(std::string& why_not) override {
     return tunzo::win32::WatchPointerWin32(true, why_not, true);
   }
