@@ -120,7 +120,8 @@ expect_eq "new script: tunzo /O clicks the recorded points" "500 300|600 320|700
 mkdir -p "$WORK/locked" && cd "$WORK/locked"
 cp "$WORK/original.cfg" TUNZO2.CFG
 if chattr +i TUNZO2.CFG 2>/dev/null; then
-  trap 'chattr -i "$WORK/locked/TUNZO2.CFG" 2>/dev/null; cleanup' EXIT
+  # The test's status is kept past the undoing: cleanup exits with what it finds in $?.
+  trap 'status=$?; chattr -i "$WORK/locked/TUNZO2.CFG" 2>/dev/null; (exit $status); cleanup' EXIT
   start_recording
   click_points "500 500" "510 510" "520 520" "530 530"
   expect_eq "immutable file: exit code" 4 "$RECORD_STATUS"
@@ -143,6 +144,46 @@ expect_eq "symbolic link: exit code" 0 "$RECORD_STATUS"
 expect_eq "symbolic link: still a link" yes "$([ -L TUNZO2.CFG ] && echo yes || echo no)"
 cmp -s "$WORK/kept/job.cfg" "$WORK/expected.cfg" && echo "ok: symbolic link: the file it leads to has the points" ||
   fail "symbolic link: target is $(od -c "$WORK/kept/job.cfg" | head -5)"
+
+# --- A shell command made into line 3 (--shell): the shell gets exactly the command, as sh -c
+# given it directly in a twin folder shows; Enter at click 1 takes a place where no window stands.
+for form in readable encoded; do
+  mkdir -p "$WORK/shell-$form/twin" && cd "$WORK/shell-$form"
+  case $form in
+    readable)  # double-quoted words become single-quoted, the apostrophe as '\''
+      command='printf "[%s]\n" "today'\''s" "two  spaces" back\\slash "a\\b" > got.txt && touch done'
+      line3='sh -c "printf '\''[%s]\n'\'' '\''today'\''\'\'''\''s'\'' '\''two  spaces'\'' back\\slash '\''a\b'\'' > got.txt && touch done"' ;;
+    encoded)  # a variable, a double quote the program must get: handed over encoded
+      command='printf "[%s]\n" "$HOME" '\''say "hi"'\'' "a\"b" today\'\''s\ x on* > got.txt && touch done'
+      line3='' ;;
+  esac
+  (cd twin && touch one two && sh -c "$command")
+  touch one two
+  start_recording --shell "$command"
+  await_click 1 && xdotool key Return || fail "$form: never waited for click 1"
+  await_click 2 && xdotool mousemove 500 300 click 1 || fail "$form: never waited for click 2"
+  await_click 3 && xdotool mousemove 600 320 click 1 || fail "$form: never waited for click 3"
+  await_click 4 && xdotool mousemove 700 340 click 1 || fail "$form: never waited for click 4"
+  RECORD_STATUS=0
+  wait "$RECORD_PID" || RECORD_STATUS=$?
+  expect_eq "--shell $form: exit code" 0 "$RECORD_STATUS"
+  cmp -s got.txt twin/got.txt && echo "ok: --shell $form: the recording's launch gave what sh -c gives" ||
+    fail "--shell $form: got $(cat got.txt 2>&1), sh -c gave $(cat twin/got.txt)"
+  [ -e done ] && echo "ok: --shell $form: the command after && ran" || fail "--shell $form: no done"
+  [ -z "$line3" ] || expect_eq "--shell $form: line 3" "$line3" "$(sed -n 3p TUNZO2.CFG)"
+  grep -qxF "line 3: $(sed -n 3p TUNZO2.CFG)" "$WORK/record.out" && grep -q '^  arguments: \["s\?h\?.*sh", "-c", ' "$WORK/record.out" &&
+    echo "ok: --shell $form: line 3 and the shell's arguments shown" || fail "--shell $form: shown: $(head -3 "$WORK/record.out")"
+  expect_eq "--shell $form: Enter took the bare corner" "click 1: client (845, 858), screen (1279, 1023), where no window stands now (Enter)" \
+    "$(grep '^click 1:' "$WORK/record.out")"
+  expect_eq "--shell $form: its points" "845|858|66|135" "$(sed -n '5p;6p;8p;9p' TUNZO2.CFG | tr '\n' '|' | sed 's/|$//')"
+  # The unattended run starts the same line and gets the same.
+  rm -f got.txt done
+  status=0
+  TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
+  expect_eq "--shell $form: tunzo /O exit code" 0 "$status"
+  cmp -s got.txt twin/got.txt && [ -e done ] && echo "ok: --shell $form: the run gave the same" ||
+    fail "--shell $form: the run gave $(cat got.txt 2>&1)"
+done
 
 # --- What is no script a person recorded is refused before the run, unread, and left as it was.
 refused_case() {  # refused_case NAME MESSAGE: TUNZO2.CFG in the current folder is set up
@@ -175,7 +216,7 @@ cmp -s TUNZO2.CFG "$WORK/original.cfg" && echo "ok: a hard-linked script: as it 
 if [ "$(id -u)" = 0 ]; then
   OWNER=tunzo-rec-$$
   useradd --system --no-create-home --shell /usr/sbin/nologin --user-group "$OWNER"
-  trap 'userdel "$OWNER" 2>/dev/null; groupdel "$OWNER" 2>/dev/null; cleanup' EXIT
+  trap 'status=$?; userdel "$OWNER" 2>/dev/null; groupdel "$OWNER" 2>/dev/null; (exit $status); cleanup' EXIT
   mkdir -p "$WORK/owned" && cd "$WORK/owned"
   cp "$WORK/original.cfg" TUNZO2.CFG
   chown "$OWNER:$OWNER" TUNZO2.CFG
