@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "check/check_arguments.h"
 #include "core/command_line.h"
 
 namespace tunzo {
@@ -59,6 +60,30 @@ TEST(ShellLaunchLine, WhatLineThreeCannotHold) {
       EXPECT_FALSE(MakeShellLaunchLine(command, shell, why_not)) << command;
       EXPECT_FALSE(why_not.empty());
     }
+  }
+}
+
+}  // namespace
+}  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+TEST(CheckArgumentsOfCommandLine, TheShellCommandIsTheRestOfTheLineAsWritten) {
+  const struct {
+    const char* line;
+    std::vector<std::string> arguments;
+  } cases[] = {
+      {R"(TunzoCheck.exe --json "C:\My Jobs")", {"--json", R"(C:\My Jobs)"}},
+      {R"("C:\Program Files\Tunzo\TunzoCheck.exe" --record --shell  "C:\My Tools\app.exe" /x "a b" && echo done> d.txt)",
+       {"--record", "--shell", R"("C:\My Tools\app.exe" /x "a b" && echo done> d.txt)"}},
+      {"TunzoCheck.exe --record --shell", {"--record", "--shell"}},
+      {"TunzoCheck.exe --record --shell   ", {"--record", "--shell"}},
+      {"TunzoCheck.exe --shell x --record", {"--shell", "x --record"}},
+      {"TunzoCheck.exe", {}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckArgumentsOfCommandLine(c.line), c.arguments) << c.line;
   }
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_arguments.h"
 #include "check/check_command.h"
 #include "core/command_line.h"
 #include "platform/win32/check_probe_win32.h"
@@ -59,8 +60,7 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
 int main() {
   // Before the script, its folder or a launch folder is looked at.
   tunzo::win32::FailCriticalErrorsWithoutBoxes();
-  std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
-  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+  const std::vector<std::string> arguments = tunzo::CheckArgumentsOfCommandLine(::GetCommandLineA());
   CheckPlatformWin32 platform;
   return tunzo::CheckMain(platform, "TunzoCheck", arguments);
 }
