@@ -561,3 +561,23 @@ TEST(CheckOptions, Parsing) {
 
 }  // namespace
 }  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+// One quoting in every line: a Windows path in quotes reads the same in the
+// row, its "cannot start" and the command line below it.
+TEST(PlanOutput, PathsInQuotesAreQuotedAlikeInEveryLine) {
+  ProgramReport program;
+  program.result = ProgramReport::Result::kCannotStart;
+  program.program = R"(C:\Tools\Mines\winemine2.exe)";
+  program.reason = R"(C:\Tools\Mines\winemine2.exe was not found)";
+  EXPECT_EQ(CannotStartText(program),
+            R"("C:\\Tools\\Mines\\winemine2.exe" cannot start (C:\Tools\Mines\winemine2.exe was not found))");
+  EXPECT_EQ(ArgumentList({program.program}), "[" + Quoted(program.program) + "]");
+  const std::string huge(2000, 'a');
+  EXPECT_EQ(QuotedShown(huge), "\"" + std::string(kShownProgramLimit, 'a') + "\"... (2000 bytes)");
+}
+
+}  // namespace
+}  // namespace tunzo
