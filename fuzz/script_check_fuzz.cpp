@@ -121,7 +121,7 @@ class WorldProbe : public CheckProbe {
     return report;
   }
   OriginReport UnattendedOrigin() override { return {kOrigin, "fuzz"}; }
-  std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  std::optional<PointerScreen> Screen() const override { return PointerScreen{1280, 1024}; }
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override {
     return world_.BarrierAt(asked_++);
   }

@@ -30,35 +30,24 @@ std::string ContextFor(const Desktop& desktop, const ScriptPlace& place, const s
   return ReportContext(place, file_not_found, desktop.LaunchFolderRules());
 }
 
-// The error's kind and text as the run's observer records its end.
-std::string ObservedError(const std::exception& error) {
-  std::string kind_and_message = ErrorKindName(error);
-  kind_and_message += ": ";
-  kind_and_message += WithFullStop(error.what());
-  return kind_and_message;
-}
-
 int RunUnattended(Shell& shell, Desktop& desktop, TForm1& form, FormWindow& window, RunObserver* observer) {
+  if (observer != nullptr) form.Observe(*observer);
   window.Hide();
   ScriptPlace place;
   try {
-    if (observer != nullptr) observer->RunStarting(place, window);
-    form.RunScript(observer != nullptr ? observer->LineWatch() : nullptr, &place);
+    form.RunScript(nullptr, &place);
   } catch (const EDesktopUnreachable& error) {
-    if (observer != nullptr) observer->RunEnded(1, ObservedError(error));
     // Nobody could see a box there, nor close it.
     SetStage("while the run's error was reported");
     ReportUnreachableDesktop(shell, ReportFor(shell, error),
                              UnreachableDesktopContext(place, desktop.LaunchFolderRules(), error.Message()));
     return 1;
   } catch (const std::exception& error) {
-    if (observer != nullptr) observer->RunEnded(1, ObservedError(error));
     SetStage("while the run's error box was shown");
     ReportUnattendedError(shell, ReportFor(shell, error), ContextFor(desktop, place, error),
                           ReportHeadline(ScriptWhere(place, desktop.LaunchFolderRules()), error.what()));
     return 1;
   }
-  if (observer != nullptr) observer->RunEnded(0, "");
   SetStage("after the run's last step");
   return 0;
 }

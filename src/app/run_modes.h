@@ -5,26 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "automation/run_observer.h"
 #include "automation/script_steps.h"
 #include "platform.h"
 
 namespace tunzo {
-
-// Watches an unattended run from outside it (the trace); it never changes
-// what the run does.
-class RunObserver {
- public:
-  virtual ~RunObserver() = default;
-  // Before the first step. place follows the run to the line it reads;
-  // window's client area anchors its points. Both outlive the run.
-  virtual void RunStarting(const ScriptPlace& place, const FormWindow& window) = 0;
-  // Sees every line as the run reads it.
-  virtual LineTap* LineWatch() = 0;
-  // After the last step, or after the error that stopped the run (its kind
-  // and message; empty without one) and before it is reported: the report
-  // may wait for somebody to close its box.
-  virtual void RunEnded(int exit_code, const std::string& error) = 0;
-};
 
 // Creates the hidden main window, then: with "/O" as the first argument
 // performs the script file once without ever showing the window; otherwise
@@ -32,7 +17,7 @@ class RunObserver {
 // arguments: the command line's arguments after the program's name.
 // Returns the process exit code: 0, or 1 after an unattended run that an
 // error stopped (reported in the "Application Error" box first). An
-// observer, when given, watches the unattended run.
+// observer, when given, watches the unattended run, after the lock check.
 int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string>& arguments,
                    RunObserver* observer = nullptr);
 

@@ -2,10 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
+#include "automation/run_observer.h"
 #include "core/launch_folder.h"
-#include "core/start_failure.h"
 
 #include "platform.h"
 
@@ -14,10 +13,11 @@ namespace tunzo {
 // Enters the command line's folder (a failure leaves the current directory
 // unchanged, and it is never restored), then starts the command line. An
 // empty command line starts nothing, nor does one too long for any system.
-// Returns why the program could not be started, when the system said so.
-std::optional<StartFailure> Launch(Desktop& desktop, const LaunchLine& command_line);
+// Returns what was started, or why nothing was.
+LaunchDone Launch(Desktop& desktop, const LaunchLine& command_line);
 
 // Waits the delay in milliseconds. A negative delay does not wait at all.
-void Wait(Desktop& desktop, std::int32_t milliseconds);
+// Returns the delay asked for and the time the wait took.
+WaitDone Wait(Desktop& desktop, std::int32_t milliseconds);
 
 }  // namespace tunzo

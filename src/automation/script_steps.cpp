@@ -18,32 +18,26 @@ std::string OrdinalOf(const StepAtLine& at) {
   return std::string(kOrdinals.at(same_kind_before));
 }
 
+// "the first delay"; the window title, the one step of its kind, has no ordinal.
+std::string Named(const StepAtLine& at, std::string_view role) {
+  std::string named = "the ";
+  if (at.step != Step::kTitle) named.append(OrdinalOf(at)).append(" ");
+  return named.append(role);
+}
+
 }  // namespace
 
 std::string LineRole(int line) {
   const std::optional<StepAtLine> at = StepReadingLine(line);
   if (!at) return {};
-  const std::string ordinal = OrdinalOf(*at);
-  switch (at->step) {
-    case Step::kWait: return "the " + ordinal + " delay";
-    case Step::kTitle: return "the window title";
-    case Step::kLaunch: return "command line of the " + ordinal + " program";
-    case Step::kClick: return (line == at->first_line ? "X of the " : "Y of the ") + ordinal + " click";
-  }
-  return {};
+  const StepNames& names = NamesOf(at->step);
+  return std::string(names.line_of.at(static_cast<std::size_t>(line - at->first_line))) + Named(*at, names.role);
 }
 
 std::string StepRole(int line) {
   const std::optional<StepAtLine> at = StepReadingLine(line);
   if (!at) return {};
-  const std::string ordinal = OrdinalOf(*at);
-  switch (at->step) {
-    case Step::kWait: return "the " + ordinal + " delay";
-    case Step::kTitle: return "the window title";
-    case Step::kLaunch: return "the " + ordinal + " program";
-    case Step::kClick: return "the " + ordinal + " click";
-  }
-  return {};
+  return Named(*at, NamesOf(at->step).role);
 }
 
 }  // namespace tunzo

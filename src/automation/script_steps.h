@@ -21,8 +21,40 @@ inline constexpr std::array kScriptSteps{
     Step::kClick,
 };
 
+// The names of a kind of step, from which every text that names a step or
+// its lines is made.
+struct StepNames {
+  Step step;
+  int lines;                   // how many lines the step reads
+  std::string_view stage;      // what a run is doing: "a wait"
+  std::string_view record;     // the word of the trace and the plan: "wait"
+  std::string_view role;       // its ordinal goes between "the " and this: "delay"
+  // What a line holds is the step's role after these: "command line of ",
+  // "X of " and "Y of " for a click's two lines.
+  std::array<std::string_view, 2> line_of;
+};
+
+inline constexpr std::array<StepNames, 4> kStepNames{{
+    {Step::kWait, 1, "a wait", "wait", "delay", {"", ""}},
+    {Step::kTitle, 1, "the window title", "title", "window title", {"", ""}},
+    {Step::kLaunch, 1, "a launch", "launch", "program", {"command line of ", ""}},
+    {Step::kClick, 2, "a click", "click", "click", {"X of ", "Y of "}},
+}};
+
+// The names of a kind of step.
+constexpr const StepNames& NamesOf(Step step) {
+  for (const StepNames& names : kStepNames) {
+    if (names.step == step) return names;
+  }
+  return kStepNames.front();
+}
+
 // How many lines a step reads.
-constexpr int LinesOf(Step step) { return step == Step::kClick ? 2 : 1; }
+constexpr int LinesOf(Step step) { return NamesOf(step).lines; }
+// What a run is doing in the step, as its error reports say: "a wait".
+constexpr std::string_view StageNameOf(Step step) { return NamesOf(step).stage; }
+// The step's word in the trace's records and the checker's plan: "wait".
+constexpr std::string_view RecordNameOf(Step step) { return NamesOf(step).record; }
 
 // A step and the first line it reads (1-based).
 struct StepAtLine {
@@ -38,6 +70,21 @@ constexpr std::optional<StepAtLine> StepReadingLine(int line) {
     first += LinesOf(step);
   }
   return std::nullopt;
+}
+
+// The first lines of the count steps of a kind, in order (count must be
+// their number: a wrong one does not compile).
+template <Step kind, std::size_t count>
+constexpr std::array<int, count> FirstLinesOf() {
+  std::array<int, count> lines{};
+  std::size_t found = 0;
+  int first = 1;
+  for (const Step step : kScriptSteps) {
+    if (step == kind) lines.at(found++) = first;
+    first += LinesOf(step);
+  }
+  if (found != count) throw "the count is not the number of such steps";
+  return lines;
 }
 
 // The number of lines the whole run reads (17).

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/pointer_screen.h"
 #include "core/click_barrier.h"
 #include "core/geometry.h"
 #include "core/launch_folder.h"
@@ -20,11 +21,6 @@ namespace tunzo {
 struct OriginReport {
   ScreenPoint client_origin;
   std::string how;
-};
-
-struct ScreenSize {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
 };
 
 // What a launch would start: the program, what it receives, and whether
@@ -68,8 +64,9 @@ class CheckProbe {
   virtual ProgramReport FindProgram(const std::string& cwd, const std::string& command_line) const = 0;
   // The unattended run's client origin, found the way the run finds it.
   virtual OriginReport UnattendedOrigin() = 0;
-  // The screen's size, when known; the run keeps the pointer on it.
-  virtual std::optional<ScreenSize> Screen() const = 0;
+  // The screen the run's pointer moves on (read where the run reads it),
+  // when known; the run keeps the pointer on it.
+  virtual std::optional<PointerScreen> Screen() const = 0;
   // What would keep a click at click_point (nothing: before the first step)
   // from every program now, asked exactly as a run asks its desktop, and as
   // harmlessly. A platform that cannot tell finds nothing.

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/pointer_screen.h"
+
 #include "automation/script_steps.h"
 #include "check/check_probe.h"
 #include "core/geometry.h"
@@ -72,7 +74,7 @@ struct Plan {
   std::string script_path;
   std::string display;  // where the run would click (CheckProbe::DisplayName)
   OriginReport origin;
-  std::optional<ScreenSize> screen;
+  std::optional<PointerScreen> screen;
   std::vector<PlanLine> lines;  // the lines read, in order from line 1
   std::vector<PlanStep> steps;  // the steps performed, and the failing one last
   std::vector<PlanWarning> warnings;

@@ -102,15 +102,7 @@ std::string Counted(int count, const char* singular, const char* plural) {
 
 }  // namespace
 
-const char* RoleName(Step role) {
-  switch (role) {
-    case Step::kWait: return "wait";
-    case Step::kTitle: return "title";
-    case Step::kLaunch: return "launch";
-    case Step::kClick: return "click";
-  }
-  return "";
-}
+std::string_view RoleName(Step role) { return RecordNameOf(role); }
 
 std::string Quoted(std::string_view text) {
   // A quote or backslash of the text gets a backslash first, so that a
@@ -204,7 +196,7 @@ std::string PlanText(const Plan& plan) {
   if (!plan.steps.empty()) {
     text += "\n" + Padded("line", 6) + Padded("role", 7) + Padded("text", 24) + "the run\n";
     for (const PlanStep& step : plan.steps) {
-      text += Padded(LineNumbers(step), 6) + Padded(RoleName(step.role), 7) + Padded(StepTexts(step, plan), 24) +
+      text += Padded(LineNumbers(step), 6) + Padded(std::string(RoleName(step.role)), 7) + Padded(StepTexts(step, plan), 24) +
               WhatTheRunDoes(step, plan) + "\n";
       if (step.role == Step::kLaunch && !step.failed && step.launch.program) {
         text += std::string(14, ' ') + ReceivedText(*step.launch.program) + "\n";

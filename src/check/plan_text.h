@@ -17,7 +17,7 @@ std::string PlanText(const Plan& plan);
 const char* BarrierName(ClickBarrier barrier);
 
 // "wait", "title", "launch", "click".
-const char* RoleName(Step role);
+std::string_view RoleName(Step role);
 
 // Text exactly, between double quotes: a double quote or backslash in it
 // shown as \" or \\, control bytes and bytes that are not UTF-8 as \xNN.

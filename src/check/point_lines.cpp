@@ -4,37 +4,13 @@
 #include <vector>
 
 #include "automation/script_steps.h"
+#include "core/script_reader.h"
 
 namespace tunzo {
 namespace {
 
 constexpr char kLineFeed = '\n';
 constexpr char kCarriageReturn = '\r';
-constexpr char kCtrlZ = '\x1A';
-
-// Where the text a run reads as a line's number lies in the file.
-struct NumberSpan {
-  std::size_t begin = 0;
-  std::size_t end = 0;
-};
-
-// The number spans of the file's lines, line 1 first, up to max_lines.
-// A line's number ends at its Ctrl-Z, or before the carriage returns that
-// end it, or at its line feed.
-std::vector<NumberSpan> NumberSpans(std::string_view file, int max_lines) {
-  std::vector<NumberSpan> spans;
-  std::size_t begin = 0;
-  while (begin < file.size() && static_cast<int>(spans.size()) < max_lines) {
-    const std::size_t feed = std::min(file.find(kLineFeed, begin), file.size());
-    std::size_t end = std::min(file.find(kCtrlZ, begin), feed);
-    if (end == feed) {
-      while (end > begin && file[end - 1] == kCarriageReturn) --end;
-    }
-    spans.push_back({begin, end});
-    begin = feed + 1;
-  }
-  return spans;
-}
 
 std::string_view LineEndOf(std::string_view file) {
   const std::size_t feed = file.find(kLineFeed);
@@ -53,7 +29,7 @@ std::string WithPointLines(std::string_view file, const std::array<ClientPoint, 
     numbers[x_line + 1] = std::to_string(points[click].y);
   }
 
-  const std::vector<NumberSpan> spans = NumberSpans(file, last_line);
+  const std::vector<LineSpan> spans = ScriptLineSpans(file, last_line);
   std::string out;
   out.reserve(file.size() + 64);
   std::size_t copied = 0;

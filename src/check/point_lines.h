@@ -6,12 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "automation/script_steps.h"
 #include "core/geometry.h"
 
 namespace tunzo {
 
 // The first line of each click (its X; its Y is the next line), in order.
-inline constexpr std::array<int, 4> kClickLines{5, 8, 13, 16};
+inline constexpr std::array<int, 4> kClickLines = FirstLinesOf<Step::kClick, 4>();
 
 // The file's bytes with the X and Y lines of the four clicks holding
 // points' decimal numbers. Lines are found by the run's own rules: a line

@@ -4,18 +4,21 @@
 
 namespace tunzo {
 
-std::optional<ScreenPoint> PointWithoutWindow(int width, int height,
+std::optional<ScreenPoint> PointWithoutWindow(const PointerScreen& screen,
                                               const std::function<bool(ScreenPoint)>& window_at) {
+  const int width = screen.width, height = screen.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const int right = width - 1, bottom = height - 1;
+  const int left = screen.left, top = screen.top;
+  const int right = left + width - 1, bottom = top + height - 1;
+  const int middle_x = left + width / 2, middle_y = top + height / 2;
   const std::array<ScreenPoint, 8> first{{{right, bottom},
-                                          {0, bottom},
-                                          {right, 0},
-                                          {0, 0},
-                                          {width / 2, bottom},
-                                          {right, height / 2},
-                                          {0, height / 2},
-                                          {width / 2, 0}}};
+                                          {left, bottom},
+                                          {right, top},
+                                          {left, top},
+                                          {middle_x, bottom},
+                                          {right, middle_y},
+                                          {left, middle_y},
+                                          {middle_x, top}}};
   for (const ScreenPoint point : first) {
     if (!window_at(point)) return point;
   }
@@ -23,8 +26,8 @@ std::optional<ScreenPoint> PointWithoutWindow(int width, int height,
   constexpr int kCells = 32;
   for (int row = 0; row < kCells; ++row) {
     for (int column = 0; column < kCells; ++column) {
-      const ScreenPoint point{static_cast<int>((2LL * column + 1) * width / (2 * kCells)),
-                              static_cast<int>((2LL * row + 1) * height / (2 * kCells))};
+      const ScreenPoint point{left + static_cast<int>((2LL * column + 1) * width / (2 * kCells)),
+                              top + static_cast<int>((2LL * row + 1) * height / (2 * kCells))};
       if (!window_at(point)) return point;
     }
   }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "core/geometry.h"
+#include "core/pointer_screen.h"
 
 namespace tunzo {
 
@@ -13,7 +14,9 @@ namespace tunzo {
 // corners and the edges' middles (where desktops are bare most often), at
 // which window_at says no top-level window stands. Nothing when windows
 // cover every point looked at (a desktop window under all the others).
-std::optional<ScreenPoint> PointWithoutWindow(int width, int height,
+// The screen is the one the pointer moves on (on Windows the virtual screen,
+// whose corner may lie left of or above (0, 0)).
+std::optional<ScreenPoint> PointWithoutWindow(const PointerScreen& screen,
                                               const std::function<bool(ScreenPoint)>& window_at);
 
 }  // namespace tunzo

@@ -4,6 +4,7 @@
 #include <exception>
 #include <utility>
 
+#include "automation/automation.h"
 #include "automation/script_steps.h"
 #include "check/check_command.h"
 #include "check/origin_window.h"
@@ -14,7 +15,6 @@
 #include "check/script_check.h"
 #include "app/run_modes.h"
 #include "core/printable_text.h"
-#include "ui/Unit1.h"
 
 namespace tunzo {
 namespace {
@@ -107,9 +107,9 @@ class ClickTaker : public Desktop {
  private:
   // A click the script does not need: a point where no window stands now.
   bool TakeBarePoint(std::size_t number, const std::string& counted) {
-    const std::optional<ScreenSize> screen = platform_.Probe().Screen();
+    const std::optional<PointerScreen> screen = platform_.Probe().Screen();
     const std::optional<ScreenPoint> bare =
-        screen ? PointWithoutWindow(screen->width, screen->height,
+        screen ? PointWithoutWindow(*screen,
                                     [this](ScreenPoint point) { return live_.TopLevelWindowAt(point).has_value(); })
                : std::nullopt;
     if (!bare) {
@@ -182,10 +182,10 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
 
   ClickTaker desktop(platform, recording, copy, origin.client_origin);
   OriginWindow window(origin.client_origin);
-  TForm1 form(desktop, window);
+  Automation run(desktop, window);
   ScriptPlace place;
   try {
-    form.RunScript(nullptr, &place);
+    run.RunScript(nullptr, &place);
   } catch (const RecordingStopped&) {
     platform.WriteError(me + ": the recording was stopped;" + AsItWas(file));
     return kExitRecordStopped;

@@ -4,20 +4,21 @@
 #include <string_view>
 
 #include "app/run_modes.h"
+#include "automation/automation.h"
 #include "check/origin_window.h"
 #include "check/plan_warnings.h"
 #include "core/command_line.h"
 #include "core/errors.h"
 #include "core/integer_text.h"
 #include "core/reports.h"
-#include "ui/Unit1.h"
 
 namespace tunzo {
 namespace {
 
 // The desktop a checked run acts on: every action is written into the plan
-// instead of being done. It also watches the lines as the run reads them.
-class PlanRecorder : public Desktop, public LineTap {
+// instead of being done. It also observes the run: the lines as the run
+// reads them, and each step as the run says it went.
+class PlanRecorder : public Desktop, public RunObserver, public LineTap {
  public:
   PlanRecorder(CheckProbe& probe, Plan& plan, std::string start_directory)
       : probe_(probe), plan_(plan), directory_(std::move(start_directory)) {}
@@ -26,20 +27,28 @@ class PlanRecorder : public Desktop, public LineTap {
   // The number of the line being read, or the next one to be read.
   int ReadingLine() const { return static_cast<int>(plan_.lines.size()) + 1; }
 
+  // RunObserver: a step's row starts before its first line is read; its
+  // actions follow, and its end says what the wait and the click did.
+  LineTap* LineWatch() override { return this; }
+  void StepBegins(const StepAt& step) override { StartStepAt(step.first_line); }
+  void StepEnded(const StepDone& done) override {
+    if (done.wait && done.wait->waited) {
+      CurrentStep().waited_ms = done.wait->asked_ms;
+      plan_.total_wait_ms += done.wait->asked_ms;
+    }
+    if (done.click && done.click->released) {
+      PlanClick& click = CurrentStep().click;
+      click.screen = done.click->place.screen;
+      click.client = done.click->place.client;
+      click.lands = plan_.screen ? WhereItLands(click.screen, *plan_.screen) : click.screen;
+      ++plan_.clicks;
+    }
+  }
+
   // Desktop: recorded, never done.
-  bool SetCursorPos(ScreenPoint point) override {
-    pointer_ = point;
-    return true;
-  }
+  bool SetCursorPos(ScreenPoint) override { return true; }
   bool LeftButtonDown() override { return true; }
-  bool LeftButtonUp() override {
-    PlanClick& click = CurrentStep().click;
-    click.screen = pointer_;
-    click.client = ScreenToClient(pointer_, plan_.origin.client_origin);
-    click.lands = plan_.screen ? ClampToScreen(pointer_, plan_.screen->width, plan_.screen->height) : pointer_;
-    ++plan_.clicks;
-    return true;
-  }
+  bool LeftButtonUp() override { return true; }
   void ShowCursor(bool) override {}
   // The same question the run asks, at the same moments; the probe only looks.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
@@ -71,10 +80,7 @@ class PlanRecorder : public Desktop, public LineTap {
   // The run's line about a launch that could not start: the plan says it
   // in its own row and warning.
   void WriteNotice(std::string_view) override {}
-  void Sleep(std::int32_t milliseconds) override {
-    CurrentStep().waited_ms = milliseconds;
-    plan_.total_wait_ms += milliseconds;
-  }
+  void Sleep(std::int32_t) override {}
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string&) override {
     auto file = probe_.OpenScript(plan_.script_path);
     opened_ = true;
@@ -114,12 +120,10 @@ class PlanRecorder : public Desktop, public LineTap {
     plan_.lines.push_back(std::move(line));
     open_line_.reset();
     parser_ = {};
-    StartStepAt(static_cast<int>(plan_.lines.size()));
   }
 
   // Starts the row of the step that begins with line (1-based); nothing for
-  // other lines. A step's row starts once its first line is read: its
-  // actions follow.
+  // other lines.
   void StartStepAt(int line) {
     const std::optional<StepAtLine> reading = StepReadingLine(line);
     if (!reading || reading->first_line != line) return;
@@ -148,7 +152,6 @@ class PlanRecorder : public Desktop, public LineTap {
   Plan& plan_;
   std::string directory_;  // the current directory the run would have
   bool opened_ = false;
-  ScreenPoint pointer_;
   std::optional<PlanLine> open_line_;
   IntegerTextParser parser_;
   bool carriage_return_pending_ = false;
@@ -175,11 +178,8 @@ void RecordError(Plan& plan, PlanRecorder& recorder, const std::exception& error
   } else if (dynamic_cast<const EConvertError*>(&error) != nullptr && !plan.steps.empty()) {
     recorded.line = ConvertErrorLine(plan);
   } else {
-    recorded.line = recorder.ReadingLine();  // a read failed in this line
-    // A failing first line of a step has no row yet.
-    if (plan.steps.empty() || LastLine(plan.steps.back()) < recorded.line) {
-      recorder.StartStepAt(recorded.line);
-    }
+    // A read failed in this line; its step's row began before the read.
+    recorded.line = recorder.ReadingLine();
   }
   if (!plan.steps.empty()) plan.steps.back().failed = true;
 }
@@ -223,9 +223,10 @@ Plan CheckScript(CheckProbe& probe, const std::string& script_path) {
 
   PlanRecorder recorder(probe, plan, start);
   OriginWindow window(plan.origin.client_origin);
-  TForm1 form(recorder, window);
+  Automation run(recorder, window);
+  run.Observe(recorder);
   try {
-    form.RunScript(&recorder);
+    run.RunScript();
   } catch (const std::exception& error) {
     RecordError(plan, recorder, error);
   }

@@ -87,4 +87,69 @@ std::optional<char> ScriptLineReader::ReadByte() {
   return buffer_[position_++];
 }
 
+namespace {
+
+// A script held in memory, read as its file would be.
+class BytesSource : public ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(std::span<char> buffer) override {
+    const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
+    std::copy_n(bytes_.data() + position_, count, buffer.data());
+    position_ += count;
+    return count;
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
+// Follows the reader through the file, byte by byte, marking where each
+// line's text ends: after its last text, or at the Ctrl-Z that cut it.
+class SpanTap : public LineTap {
+ public:
+  std::size_t Position() const { return position_; }
+  LineSpan Span() const { return {begin_, end_}; }
+  void Text(std::string_view piece) override {
+    position_ += piece.size();
+    if (!cut_) end_ = position_;
+  }
+  void DroppedCarriageReturn() override { ++position_; }
+  void CutByCtrlZ() override {
+    end_ = position_;
+    cut_ = true;
+    ++position_;
+  }
+  void Skipped(std::string_view piece) override { position_ += piece.size(); }
+  void LineEnded(bool at_line_feed) override {
+    if (at_line_feed) ++position_;
+  }
+  void StartLine() {
+    begin_ = end_ = position_;
+    cut_ = false;
+  }
+
+ private:
+  std::size_t position_ = 0;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool cut_ = false;
+};
+
+}  // namespace
+
+std::vector<LineSpan> ScriptLineSpans(std::string_view file, int max_lines) {
+  ScriptLineReader reader(std::make_unique<BytesSource>(file));
+  SpanTap tap;
+  reader.SetTap(&tap);
+  std::vector<LineSpan> spans;
+  while (tap.Position() < file.size() && static_cast<int>(spans.size()) < max_lines) {
+    tap.StartLine();
+    reader.SkipLine();
+    spans.push_back(tap.Span());
+  }
+  return spans;
+}
+
 }  // namespace tunzo

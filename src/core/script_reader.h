@@ -83,4 +83,16 @@ class ScriptLineReader {
   LineTap* tap_ = nullptr;
 };
 
+// Where a line's text lies in a script held in memory: the bytes from begin
+// to end hold it, save for carriage returns the reader drops inside it;
+// its line end, a Ctrl-Z and what the Ctrl-Z cut lie after end.
+struct LineSpan {
+  std::size_t begin = 0;
+  std::size_t end = 0;
+};
+
+// The spans of the file's lines, line 1 first, up to max_lines, found by
+// reading the file as a run reads it; none for lines past the end.
+std::vector<LineSpan> ScriptLineSpans(std::string_view file, int max_lines);
+
 }  // namespace tunzo

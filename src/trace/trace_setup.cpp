@@ -98,8 +98,8 @@ std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle styl
   if (!sink && !folder) return nullptr;
   auto trace = std::make_unique<Trace>(desktop, std::move(sink), facts());
   if (folder) {
-    trace->desktop().TakePictures(*pictures, *folder,
-                                  [&shell](std::string_view what) { WarnAboutPictures(shell, what); });
+    trace->observer().TakePictures(*pictures, *folder,
+                                   [&shell](std::string_view what) { WarnAboutPictures(shell, what); });
   }
   return trace;
 }

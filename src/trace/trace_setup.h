@@ -9,7 +9,7 @@
 #include "platform.h"
 #include "trace/trace_setting.h"
 #include "trace/trace_sink.h"
-#include "trace/tracing_desktop.h"
+#include "trace/run_trace.h"
 
 namespace tunzo {
 
@@ -23,12 +23,12 @@ class Trace {
  public:
   // sink: null for pictures alone.
   Trace(Desktop& desktop, std::unique_ptr<TraceSink> sink, RunFacts facts)
-      : sink_(std::move(sink)), desktop_(desktop, sink_.get(), std::move(facts)) {}
-  TracingDesktop& desktop() { return desktop_; }
+      : sink_(std::move(sink)), observer_(desktop, sink_.get(), std::move(facts)) {}
+  RunTrace& observer() { return observer_; }
 
  private:
   std::unique_ptr<TraceSink> sink_;
-  TracingDesktop desktop_;
+  RunTrace observer_;
 };
 
 // The trace TUNZO_TRACE asks for, over desktop, with the pictures

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/pointer_screen.h"
+
 namespace tunzo {
 
 // Takes one record at a time, without its line end, and writes it as one
@@ -19,8 +21,8 @@ class TraceSink {
 struct RunFacts {
   std::string version;
   std::string display;  // the X display's name, or the Windows desktop's
-  std::int32_t screen_width = 0;
-  std::int32_t screen_height = 0;
+  // The screen the pointer moves on, read where the run reads it.
+  PointerScreen screen;
 };
 
 }  // namespace tunzo

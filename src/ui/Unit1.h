@@ -6,37 +6,24 @@
 #include <optional>
 #include <string_view>
 
+#include "automation/automation.h"
 #include "automation/script_steps.h"
-#include "core/form_layout.h"
 #include "platform.h"
+#include "ui/form1_layout.h"
 
 namespace tunzo {
-
-// The window's frame and its nine controls, as designed for 96 dpi.
-const FormLayout& Form1Layout();
 
 class TForm1 {
  public:
   // The form acts on desktop and reads its points against window's client area.
-  TForm1(Desktop& desktop, FormWindow& window) : desktop_(desktop), window_(window) {}
+  TForm1(Desktop& desktop, FormWindow& window) : desktop_(desktop), window_(window), actions_(desktop, window) {}
 
-  // Performs the script file "TUNZO2.CFG" once. Raises EInOutError when the
-  // file cannot be opened or read, EConvertError for a number that is not
-  // integer text, and EDesktopUnreachable when no click can reach a program:
-  // found once the file is open (before any step) or before a click. The
-  // steps before the error stay done. A tap, when given,
-  // watches every line as the run reads it; a place, when given, follows
-  // the run to the line it is reading or converting, so that after an error
-  // it tells where the error arose.
-  void RunScript(LineTap* tap = nullptr, ScriptPlace* place = nullptr);
-  // Puts the pointer on client point (x, y) of this window. Raises
-  // EDesktopUnreachable when the system refuses the move.
-  void MoveCursor(std::int32_t x, std::int32_t y);
-  // Presses and releases the left button where the pointer is. Raises
-  // EDesktopUnreachable, with nothing pressed, when something keeps the
-  // click from every program, and when the system refuses the press or the
-  // release.
-  void LeftClick();
+  // The window's actions, carried out by its automation (see automation.h).
+  void RunScript(LineTap* tap = nullptr, ScriptPlace* place = nullptr) { actions_.RunScript(tap, place); }
+  void MoveCursor(std::int32_t x, std::int32_t y) { actions_.MoveCursor(x, y); }
+  void LeftClick() { actions_.LeftClick(); }
+  // Lets observer watch the window's runs and clicks (see Automation::Observe).
+  void Observe(RunObserver& observer) { actions_.Observe(observer); }
 
   // Click handlers, named after their controls.
   void BitBtn1Click();  // "Tunzo" (right): performs the script file
@@ -59,8 +46,7 @@ class TForm1 {
 
   Desktop& desktop_;
   FormWindow& window_;
-  // Where the last move put the pointer, as asked: the point a click goes to.
-  std::optional<ScreenPoint> pointer_set_;
+  Automation actions_;
 };
 
 }  // namespace tunzo

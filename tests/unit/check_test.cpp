@@ -79,7 +79,8 @@ class FakeProbe : public CheckProbe {
     return report;
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  std::optional<PointerScreen> Screen() const override { return screen; }
+  PointerScreen screen{1280, 1024};
   // The answer to each barrier question, in order (past the end: nothing).
   std::vector<std::optional<ClickBarrier>> barriers;
   std::vector<std::optional<ScreenPoint>> barrier_questions;
@@ -99,6 +100,44 @@ std::string Lines(std::initializer_list<const char*> lines) {
 Plan Check(FakeProbe& probe, const std::string& script) {
   probe.script = script;
   return CheckScript(probe, "TUNZO2.CFG");
+}
+
+TEST(PointerScreenTest, APointLandsOnTheNearestPixelOfTheWholeScreen) {
+  // A second monitor of 1920 x 1080 left of a primary one of 1280 x 1024.
+  const PointerScreen two{3200, 1080, -1920, 0};
+  const PointerScreen one{1280, 1024};
+  struct Case {
+    PointerScreen screen;
+    ScreenPoint point;
+    ScreenPoint lands;
+  };
+  const Case cases[] = {
+      {one, {10, 20}, {10, 20}},           {one, {-65, 2187}, {0, 1023}},
+      {one, {1280, 1024}, {1279, 1023}},   {two, {-1920, 1079}, {-1920, 1079}},
+      {two, {-1921, -1}, {-1920, 0}},      {two, {1279, 1080}, {1279, 1079}},
+      {two, {1280, 5}, {1279, 5}},         {{}, {7, 8}, {0, 0}},
+      {two, {INT32_MIN, INT32_MAX}, {-1920, 1079}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(WhereItLands(c.point, c.screen), c.lands) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(ScreenHolds(c.screen, c.point), c.point == c.lands) << c.point.x << "," << c.point.y;
+  }
+}
+
+TEST(CheckScript, AClickOnAMonitorLeftOfThePrimaryOneIsNotOffTheScreen) {
+  FakeProbe probe;
+  probe.screen = {3200, 1080, -1920, 0};
+  const Plan plan = Check(probe, Lines({"0", "", "", "0", "-1000", "10", "0", "-3000", "10", "0", "", "0", "1", "2",
+                                        "0", "3", "4"}));
+  ASSERT_FALSE(plan.error);
+  EXPECT_EQ(plan.steps[4].click.lands, (ScreenPoint{-565, 197}));
+  EXPECT_EQ(plan.steps[6].click.lands, (ScreenPoint{-1920, 197}));
+  std::vector<std::string> off_screen;
+  for (const auto& warning : plan.warnings) {
+    if (warning.text.find("lies off the screen") != std::string::npos) off_screen.push_back(warning.text);
+  }
+  EXPECT_EQ(off_screen, (std::vector<std::string>{
+                            "the point (-2565, 197) lies off the screen; the pointer stops at (-1920, 197)"}));
 }
 
 TEST(CheckScript, AFullRunStepByStep) {

@@ -142,7 +142,7 @@ class FakeRecordPlatform : public CheckPlatform, public RecordPlatform, public C
     return report;
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<ScreenSize> Screen() const override { return ScreenSize{1280, 1024}; }
+  std::optional<PointerScreen> Screen() const override { return PointerScreen{1280, 1024}; }
 };
 
 constexpr const char* kScript = "/srv/job/TUNZO2.CFG";
@@ -254,9 +254,12 @@ TEST(PointWithoutWindow, CornersFirstThenTheGrid) {
       {[](ScreenPoint) { return true; }, std::nullopt},                       // a desktop window everywhere
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PointWithoutWindow(1280, 1024, c.window_at), c.bare);
+    EXPECT_EQ(PointWithoutWindow(PointerScreen{1280, 1024, 0, 0}, c.window_at), c.bare);
   }
-  EXPECT_EQ(PointWithoutWindow(0, 0, [](ScreenPoint) { return false; }), std::nullopt);
+  // A virtual screen whose corner lies left of and above the primary monitor's.
+  EXPECT_EQ(PointWithoutWindow(PointerScreen{3200, 1200, -1920, -176}, [](ScreenPoint) { return false; }),
+            (ScreenPoint{1279, 1023}));
+  EXPECT_EQ(PointWithoutWindow(PointerScreen{}, [](ScreenPoint) { return false; }), std::nullopt);
 }
 
 TEST(RecordPoints, EnterWhenWindowsCoverTheScreenWaitsForAClick) {

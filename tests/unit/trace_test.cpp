@@ -2,6 +2,7 @@
 
 #include <regex>
 
+#include "app/run_modes.h"
 #include "fakes.h"
 #include "trace/click_pictures.h"
 #include "trace/trace_record.h"
@@ -83,8 +84,8 @@ class TracedRunTest : public ::testing::Test {
   // The run's records without their times.
   std::vector<std::string> Run(const std::string& script, int expected_exit_code) {
     desktop.script = script;
-    TracingDesktop traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
-    EXPECT_EQ(RunApplication(shell, traced, {"/O"}, &traced), expected_exit_code);
+    RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+    EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), expected_exit_code);
     std::vector<std::string> records;
     const std::regex time("^trace [0-9]+\\.[0-9]{3} ");
     for (const std::string& line : sink.lines) {
@@ -138,8 +139,8 @@ TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStoppe
 
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
   desktop.script.reset();
-  TracingDesktop traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
-  EXPECT_EQ(RunApplication(shell, traced, {"/O"}, &traced), 1);
+  RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+  EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), 1);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_NE(sink.lines[1].find(" end exit_code=1 error=\"EInOutError: File not found.\""), std::string::npos);
   EXPECT_EQ(sink.lines[1].find("line="), std::string::npos);
@@ -177,7 +178,7 @@ TEST(TraceSetupTest, ARefusedOrUnwritableTargetGivesOneWarningAndNoTrace) {
   const auto trace = StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts);
   ASSERT_NE(trace, nullptr);
   desktop.script = "0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n";
-  EXPECT_EQ(RunApplication(shell, trace->desktop(), {"/O"}, &trace->desktop()), 0);
+  EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &trace->observer()), 0);
   EXPECT_EQ(std::count(shell.standard_error.begin(), shell.standard_error.end(), '\n'), 15);
 }
 

@@ -5,7 +5,9 @@
 #include "core/windows_program_names.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/form_window_win32.h"
-#include "ui/Unit1.h"
+#include "platform/win32/desktop_win32.h"
+#include "platform/win32/pointer_screen_win32.h"
+#include "ui/form1_layout.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -137,9 +139,8 @@ std::string CheckProbeWin32::Join(const std::string& folder, const std::string& 
 FolderRules CheckProbeWin32::LaunchFolderRules() const { return desktop_.LaunchFolderRules(); }
 
 std::string CheckProbeWin32::CurrentDirectory() const {
-  char path[MAX_PATH * 4];
-  const DWORD length = ::GetCurrentDirectoryA(sizeof path, path);
-  return length > 0 && length < sizeof path ? std::string(path, length) : std::string(".");
+  std::string path = ReadCurrentDirectory();
+  return path.empty() ? std::string(".") : path;
 }
 
 std::optional<std::string> CheckProbeWin32::EnterFolder(const std::string& cwd, const std::string& folder) const {
@@ -176,8 +177,8 @@ OriginReport CheckProbeWin32::UnattendedOrigin() {
   return *origin_;
 }
 
-std::optional<ScreenSize> CheckProbeWin32::Screen() const {
-  return ScreenSize{::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+std::optional<PointerScreen> CheckProbeWin32::Screen() const {
+  return ReadPointerScreen();
 }
 
 namespace {

@@ -30,7 +30,7 @@ class CheckProbeWin32 : public CheckProbe {
   // Creates the main window hidden at its designed place, as a run does.
   OriginReport UnattendedOrigin() override;
   // The primary screen, in physical pixels.
-  std::optional<ScreenSize> Screen() const override;
+  std::optional<PointerScreen> Screen() const override;
   // Tunzo.exe's own check of the desktop, which only reads.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
     return desktop_.FindClickBarrier(click_point);

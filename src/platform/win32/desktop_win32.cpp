@@ -6,6 +6,7 @@
 #include "core/launch_folder.h"
 #include "core/windows_desktop_state.h"
 #include "platform/win32/desktop_facts_win32.h"
+#include "platform/win32/pointer_screen_win32.h"
 #include "platform/win32/script_file_win32.h"
 #include "platform/win32/standard_error_win32.h"
 
@@ -33,10 +34,9 @@ bool DesktopWin32::SendLeftButton(DWORD button_flag) const {
   if (pointer_point_) {
     // Absolute coordinates span the virtual screen (every monitor), read at
     // each click: a monitor may come or go during a run.
-    const int left = ::GetSystemMetrics(SM_XVIRTUALSCREEN);
-    const int top = ::GetSystemMetrics(SM_YVIRTUALSCREEN);
-    input.mi.dx = NormalizedAbsoluteCoordinate(pointer_point_->x, left, ::GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    input.mi.dy = NormalizedAbsoluteCoordinate(pointer_point_->y, top, ::GetSystemMetrics(SM_CYVIRTUALSCREEN));
+    const PointerScreen screen = ReadPointerScreen();
+    input.mi.dx = NormalizedAbsoluteCoordinate(pointer_point_->x, screen.left, screen.width);
+    input.mi.dy = NormalizedAbsoluteCoordinate(pointer_point_->y, screen.top, screen.height);
     input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   }
   return ::SendInput(1, &input, sizeof input) == 1;
@@ -53,7 +53,9 @@ FolderRules DesktopWin32::LaunchFolderRules() const { return {"\\:", &IsLeadByte
 
 void DesktopWin32::SetCurrentDirectory(const std::string& folder) { ::SetCurrentDirectoryA(folder.c_str()); }
 
-std::string DesktopWin32::CurrentDirectory() const {
+std::string DesktopWin32::CurrentDirectory() const { return ReadCurrentDirectory(); }
+
+std::string ReadCurrentDirectory() {
   // A buffer too small gets the size needed (with the terminating byte).
   std::string path;
   DWORD size = MAX_PATH;

@@ -10,6 +10,10 @@
 
 namespace tunzo::win32 {
 
+// The process's current directory, any length; empty when it cannot be
+// named. The run's desktop and the checker both read it here.
+std::string ReadCurrentDirectory();
+
 class DesktopWin32 : public Desktop {
  public:
   // Screen points are physical pixels: the program declares itself aware

@@ -11,6 +11,7 @@
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/error_mode_win32.h"
+#include "platform/win32/pointer_screen_win32.h"
 #include "platform/win32/screen_pictures_win32.h"
 #include "platform/win32/shell_win32.h"
 #include "platform/win32/trace_file_win32.h"
@@ -29,10 +30,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
     const auto trace =
         tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, &pictures, [] {
-          return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), ::GetSystemMetrics(SM_CXSCREEN),
-                                 ::GetSystemMetrics(SM_CYSCREEN)};
+          return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), tunzo::win32::ReadPointerScreen()};
         });
-    if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
+    if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());
     return tunzo::RunApplication(shell, desktop, arguments);
   } catch (const std::exception& error) {
     // Only start-up itself gets here (the main window could not be made):

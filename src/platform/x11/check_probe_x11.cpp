@@ -12,7 +12,9 @@
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/program_search_posix.h"
-#include "ui/Unit1.h"
+#include "platform/x11/desktop_x11.h"
+#include "platform/x11/pointer_screen_x11.h"
+#include "ui/form1_layout.h"
 
 namespace tunzo {
 namespace {
@@ -35,8 +37,8 @@ std::string CheckProbeX11::Join(const std::string& folder, const std::string& na
 FolderRules CheckProbeX11::LaunchFolderRules() const { return kPosixFolderRules; }
 
 std::string CheckProbeX11::CurrentDirectory() const {
-  char path[PATH_MAX];
-  return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
+  std::string path = ReadCurrentDirectory();
+  return path.empty() ? std::string(".") : path;
 }
 
 std::optional<std::string> CheckProbeX11::EnterFolder(const std::string& cwd, const std::string& folder) const {
@@ -71,10 +73,9 @@ OriginReport CheckProbeX11::UnattendedOrigin() {
   return *origin_;
 }
 
-std::optional<ScreenSize> CheckProbeX11::Screen() const {
+std::optional<PointerScreen> CheckProbeX11::Screen() const {
   if (display_ == nullptr) return std::nullopt;
-  const int screen = DefaultScreen(display_);
-  return ScreenSize{DisplayWidth(display_, screen), DisplayHeight(display_, screen)};
+  return ReadPointerScreen(display_);
 }
 
 std::optional<ClickBarrier> CheckProbeX11::FindClickBarrier(std::optional<ScreenPoint> click_point) {

@@ -28,7 +28,7 @@ class CheckProbeX11 : public CheckProbe {
   // Asks the window manager for the hidden window's frame, as a run does:
   // up to half a second for one that announces the request but never answers.
   OriginReport UnattendedOrigin() override;
-  std::optional<ScreenSize> Screen() const override;
+  std::optional<PointerScreen> Screen() const override;
   // The run's own question (see ClickBarrierFinderX11); without a display,
   // only the login manager's lock.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;

@@ -1,4 +1,5 @@
 #include "platform/x11/desktop_x11.h"
+#include "platform/x11/pointer_screen_x11.h"
 
 #include <X11/extensions/XTest.h>
 #include <spawn.h>
@@ -87,8 +88,7 @@ bool HasXTest(Display* display) {
 
 bool DesktopX11::SetCursorPos(ScreenPoint point) {
   const int screen = DefaultScreen(display_);
-  const ScreenPoint on_screen =
-      ClampToScreen(point, DisplayWidth(display_, screen), DisplayHeight(display_, screen));
+  const ScreenPoint on_screen = WhereItLands(point, ReadPointerScreen(display_));
   if (ScreenCount(display_) == 1) {
     // Synthesized motion, like the clicks: XWayland hands it on to the
     // compositor, which moves the real pointer; a warp would move only the
@@ -140,7 +140,9 @@ void DesktopX11::SetCurrentDirectory(const std::string& folder) {
   [[maybe_unused]] const int ignored = chdir(folder.c_str());
 }
 
-std::string DesktopX11::CurrentDirectory() const {
+std::string DesktopX11::CurrentDirectory() const { return ReadCurrentDirectory(); }
+
+std::string ReadCurrentDirectory() {
   // Any length: the buffer grows until the path fits.
   std::string path(256, '\0');
   while (getcwd(path.data(), path.size()) == nullptr) {

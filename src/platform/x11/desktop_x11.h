@@ -14,6 +14,11 @@ namespace tunzo {
 // clicks: without it every move and click would fail unseen.
 bool HasXTest(Display* display);
 
+// The process's current directory, any length; empty when it cannot be
+// named (the folder was removed, say). The run's desktop and the checker
+// both read it here.
+std::string ReadCurrentDirectory();
+
 class DesktopX11 : public Desktop {
  public:
   explicit DesktopX11(Display* display) : display_(display), barriers_(display) {}

@@ -7,6 +7,7 @@
 #include "platform/x11/child_reaper.h"
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/no_display_x11.h"
+#include "platform/x11/pointer_screen_x11.h"
 #include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/standard_error_posix.h"
@@ -77,10 +78,8 @@ int main(int argc, char** argv) {
   tunzo::DesktopX11 desktop(display.get());
   tunzo::ScreenPicturesX11 pictures(display.get());
   const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, tunzo::OpenTraceFile, &pictures, [&] {
-    const int screen = DefaultScreen(display.get());
-    return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), DisplayWidth(display.get(), screen),
-                           DisplayHeight(display.get(), screen)};
+    return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), tunzo::ReadPointerScreen(display.get())};
   });
-  if (trace) return tunzo::RunApplication(shell, trace->desktop(), arguments, &trace->desktop());
+  if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());
   return tunzo::RunApplication(shell, desktop, arguments);
 }

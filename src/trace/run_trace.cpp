@@ -1,0 +1,193 @@
+#include "trace/run_trace.h"
+
+#include <fstream>
+#include <utility>
+
+#include "app/run_modes.h"
+#include "automation/script_steps.h"
+#include "core/reports.h"
+
+namespace tunzo {
+namespace {
+
+// Enough of a line to recognise it.
+constexpr std::size_t kKeptLineText = 256;
+
+// The error's kind and text as the end record names it.
+std::string ErrorText(const std::exception& error) {
+  std::string kind_and_message = ErrorKindName(error);
+  kind_and_message += ": ";
+  kind_and_message += WithFullStop(error.what());
+  return kind_and_message;
+}
+
+}  // namespace
+
+RunTrace::RunTrace(Desktop& desktop, TraceSink* sink, RunFacts facts)
+    : desktop_(desktop), sink_(sink), facts_(std::move(facts)), start_(std::chrono::steady_clock::now()) {}
+
+void RunTrace::TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn) {
+  pictures_ = &pictures;
+  picture_folder_ = std::move(folder);
+  warn_ = std::move(warn);
+}
+
+std::int64_t RunTrace::ElapsedMicroseconds() const {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start_).count();
+}
+
+TraceRecord RunTrace::Record(std::string_view kind) const { return TraceRecord(ElapsedMicroseconds(), kind); }
+
+void RunTrace::Write(const TraceRecord& record) {
+  if (sink_ != nullptr) sink_->WriteLine(record.Line());
+}
+
+void RunTrace::RunBegins(const ScriptPlace& place) {
+  start_ = std::chrono::steady_clock::now();
+  const std::time_t now = std::time(nullptr);
+  if (const std::tm* local = std::localtime(&now)) run_start_ = *local;
+  place_ = &place;
+  reading_line_ = 1;
+  lines_.clear();
+  // The run names its folder before it opens the file there.
+  std::string script = place.folder;
+  const std::string_view separators = desktop_.LaunchFolderRules().separators;
+  if (!script.empty() && !separators.empty() && separators.find(script.back()) == std::string_view::npos) {
+    script += separators.front();
+  }
+  script += kScriptFileName;
+  TraceRecord record = Record("start");
+  record.Text("version", facts_.version)
+      .Text("display", facts_.display)
+      .Number("screen_width", facts_.screen.width)
+      .Number("screen_height", facts_.screen.height)
+      .Text("script", script);
+  Write(record);
+}
+
+void RunTrace::Text(std::string_view piece) {
+  std::string& line = lines_[reading_line_];
+  const std::size_t room = kKeptLineText - std::min(kKeptLineText, line.size());
+  line.append(piece.substr(0, room));
+}
+
+void RunTrace::LineEnded(bool) { ++reading_line_; }
+
+void RunTrace::BeforePress(const PressAt& press) {
+  if (place_ == nullptr || !press.step) return;
+  press_ = PressSeen{desktop_.TopLevelWindowAt(press.place.screen), {}};
+  if (pictures_ != nullptr) press_->picture = TakePicture(press.place.screen, press.step->first_line);
+}
+
+void RunTrace::StepEnded(const StepDone& done) {
+  if (place_ == nullptr) return;
+  // After an error the step was not done; but a click whose release the
+  // system refused was made, and says so.
+  const bool released = done.click && done.click->released;
+  if (done.failed && !released) return;
+  TraceRecord record = Record(RecordNameOf(done.at.step));
+  record.Lines(done.at.first_line, done.at.last_line);
+  switch (done.at.step) {
+    case Step::kWait:
+      record.Number("asked_ms", done.wait->asked_ms).Milliseconds("waited_ms", done.wait->took.count());
+      break;
+    case Step::kTitle:
+      record.Text("text", lines_[done.at.first_line]);
+      break;
+    case Step::kLaunch:
+      RecordLaunch(record, done);
+      break;
+    case Step::kClick:
+      RecordClick(record, *done.click);
+      break;
+  }
+  Write(record);
+}
+
+void RunTrace::RecordLaunch(TraceRecord& record, const StepDone& done) {
+  const LaunchDone& launch = *done.launch;
+  switch (launch.outcome) {
+    case LaunchDone::Outcome::kNothingToStart:
+      record.Text("command", lines_[done.at.first_line]).Text("folder", launch.folder).Text("failed", "nothing to start");
+      break;
+    case LaunchDone::Outcome::kCouldNotStart:
+      record.Text("command", launch.command_line).Text("folder", launch.folder).Text("failed", launch.failure->reason);
+      break;
+    case LaunchDone::Outcome::kStarted:
+      record.Text("command", launch.command_line).Text("folder", launch.folder);
+      if (launch.process_id) record.Number("pid", *launch.process_id);
+      break;
+  }
+}
+
+void RunTrace::RecordClick(TraceRecord& record, const ClickDone& click) {
+  record.Point("client", click.place.client.x, click.place.client.y)
+      .Point("screen", click.place.screen.x, click.place.screen.y);
+  const PressSeen seen = press_.value_or(PressSeen{});
+  press_.reset();
+  if (const auto& window = seen.window) {
+    record.Text("class", window->class_name).Text("title", window->title);
+    if (window->process_id) record.Number("pid", *window->process_id);
+    if (!window->program.empty()) record.Text("program", window->program);
+    // A reader must not take a window's word for the system's: a window
+    // may claim to be process 1.
+    if (window->process_id && window->process_claimed_by_window) record.Text("claimed_by", "window");
+  }
+  if (click.refused) record.Number("refused", 1);
+  if (!seen.picture.empty()) {
+    record.Text("picture", seen.picture);
+    indexed_.push_back({seen.picture, record.Line()});
+  }
+}
+
+void RunTrace::RunEnded(const RunEnd& end) {
+  if (place_ == nullptr) return;
+  TraceRecord record = Record("end");
+  record.Number("exit_code", end.completed ? 0 : 1);
+  if (!end.completed) {
+    record.Text("error", end.error != nullptr ? ErrorText(*end.error) : "Exception");
+    if (place_->opened) record.Number("line", place_->line);
+  }
+  Write(record);
+  place_ = nullptr;
+  if (pictures_ != nullptr) WriteIndex();
+}
+
+std::string RunTrace::TakePicture(ScreenPoint point, int first_line) {
+  // The system keeps the pointer on the screen: the click lands there.
+  const PointerScreen& screen = facts_.screen;
+  const ScreenPoint on_screen = WhereItLands(point, screen);
+  // The area is found from the screen's corner, and read where it stands.
+  const ClientPoint from_corner = ScreenToClient(on_screen, {screen.left, screen.top});
+  ScreenArea area = PictureArea({from_corner.x, from_corner.y}, screen.width, screen.height);
+  if (area.width <= 0 || area.height <= 0) return {};
+  area.left = WrappingAdd(area.left, screen.left);
+  area.top = WrappingAdd(area.top, screen.top);
+  std::optional<Picture> picture = pictures_->ReadArea(area);
+  if (!picture) return {};
+  DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);
+  std::string name = PictureFileName(run_start_, first_line);
+  std::string path = picture_folder_;
+  path += desktop_.LaunchFolderRules().separators.front();
+  path += name;
+  if (!pictures_->WritePng(*picture, path)) {
+    std::string warning = "cannot write the picture ";
+    warning += path;
+    warn_(warning);
+    pictures_ = nullptr;  // one warning; the run goes on without pictures
+    return {};
+  }
+  return name;
+}
+
+void RunTrace::WriteIndex() {
+  std::string title = "Tunzo run of ";
+  title += PictureFileName(run_start_, 0).substr(0, 15);
+  std::string path = picture_folder_;
+  path += desktop_.LaunchFolderRules().separators.front();
+  path += "index.html";
+  std::ofstream index(path, std::ios::binary | std::ios::trunc);
+  index << PictureIndexHtml(title, indexed_);
+}
+
+}  // namespace tunzo
