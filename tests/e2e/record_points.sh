@@ -185,6 +185,36 @@ for form in readable encoded; do
     fail "--shell $form: the run gave $(cat got.txt 2>&1)"
 done
 
+# --- Enter at a click is kept from the window that has the keyboard focus (a dialog would take
+# it for its default button); without a free place it says so and waits for a click.
+mkdir -p "$WORK/enter" && cd "$WORK/enter"
+xev -name "key watch" -geometry 200x100+100+100 -event keyboard >"$WORK/xev.log" 2>&1 &
+XEV_PID=$!
+wait_window "^key watch$" >/dev/null || fail "xev never showed its window"
+xdotool mousemove 200 150  # no window manager: the keyboard follows the pointer
+wait_until 10 grep -q EnterNotify "$WORK/xev.log" || true
+start_recording true
+await_click 1 && xdotool key Return || fail "Enter: never waited for click 1"
+wait_until 30 grep -q '^click 1: client' "$WORK/record.out" || fail "Enter: not taken: $(cat "$WORK/record.out")"
+click_points_from_2() {
+  local n=1
+  for point in "$@"; do
+    n=$((n + 1))
+    await_click "$n" || { fail "Enter: never waited for click $n"; break; }
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+  done
+  RECORD_STATUS=0
+  wait "$RECORD_PID" || RECORD_STATUS=$?
+}
+click_points_from_2 "700 700" "710 710" "720 720"
+expect_eq "Enter: exit code" 0 "$RECORD_STATUS"
+expect_eq "Enter: the focused window never got it" 0 "$(grep -c 'keysym 0xff0d, Return' "$WORK/xev.log" || true)"
+xdotool mousemove 200 150 key Return  # the control: a Return it does get
+wait_until 10 grep -q 'keysym 0xff0d, Return' "$WORK/xev.log" && echo "ok: Enter: the window gets a Return outside the recording" ||
+  fail "Enter: the key watch sees no Return at all: $(tail -5 "$WORK/xev.log")"
+kill "$XEV_PID" 2>/dev/null; wait "$XEV_PID" 2>/dev/null || true
+
 # --- What is no script a person recorded is refused before the run, unread, and left as it was.
 refused_case() {  # refused_case NAME MESSAGE: TUNZO2.CFG in the current folder is set up
   local status=0
