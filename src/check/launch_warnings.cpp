@@ -122,14 +122,14 @@ void AddUnreadShellSyntax(std::string_view command_line, const std::vector<std::
                            .append(ArgumentList(arguments)));
   }
   if (const auto expansion = ShellExpansion(command_line)) {
-    warnings.push_back(std::string("\"").append(*expansion).append(
-        "\" is passed to the program as text: no shell reads a launch line to put a value in its place; "
+    warnings.push_back(Quoted(*expansion).append(
+        " is passed to the program as text: no shell reads a launch line to put a value in its place; "
         "write the value itself, or start it through sh -c \"...\""));
   }
   for (const std::string& argument : arguments) {
     if (argument.starts_with('~')) {
-      warnings.push_back(std::string("\"").append(argument).append(
-          "\" is passed to the program as it is: no shell reads a launch line to make \"~\" the home "
+      warnings.push_back(Quoted(argument).append(
+          " is passed to the program as it is: no shell reads a launch line to make \"~\" the home "
           "folder; write the folder's full path"));
       break;
     }
@@ -172,8 +172,8 @@ std::vector<std::string> LaunchLineWarnings(std::string_view command_line, const
     if (name == "cmd" || name == "powershell" || name == "pwsh") return warnings;
     if (const auto op = OperatorOutsideQuotes(command_line, false)) warnings.push_back(NoShellWarning(*op, true));
     if (const auto expansion = CmdExpansion(command_line)) {
-      warnings.push_back(std::string("\"").append(*expansion).append(
-          "\" is passed to the program as text: only cmd puts a variable's value in its place; write the "
+      warnings.push_back(Quoted(*expansion).append(
+          " is passed to the program as text: only cmd puts a variable's value in its place; write the "
           "value itself, or start it through cmd /c \"...\""));
     }
     return warnings;

@@ -64,6 +64,8 @@ TEST(LaunchWarnings, PosixLines) {
       {R"(app ~/notes.txt)", "\"~/notes.txt\" is passed to the program as it is"},
       {R"(app ~alice)", "\"~alice\""},
       {R"(app a~b --x=~)", ""},
+      // Shown escaped, as all outside text (bytes up to 32 separate arguments).
+      {"app ~/\x7F\xC2\x9B" "x", "\"~/\\x7F\\xC2\\x9Bx\" is passed"},
       {R"(sh -c "app ~/x $HOME 'a b'")", ""},  // a shell reads them
       {"", ""},
   };
