@@ -34,8 +34,10 @@ the same run on the same Xvfb.
   barrier  the question a run asks before each click (can a click reach a
            program?): microseconds per check on a bare desktop (the window
            stack read) and under a full-screen override-redirect window (the
-           stack read and the test grab), by bench/e2e/barrier_check; no
-           system bus, so no login manager is asked
+           stack read and the test grab), and on a desktop of 50 more
+           top-level windows beside the stack read one window a round trip,
+           by bench/e2e/barrier_check; no system bus, so no login manager is
+           asked
   check    the script checker, tunzo-check (plan as text and as JSON): time
            and peak memory on the floor's typical script beside an
            unattended run of it, and on two monstrous scripts beside the run
@@ -416,10 +418,16 @@ class Bench:
     def barrier(self, runs):
         out = subprocess.run([str(self.build / "bench/e2e/barrier_check"), str(runs)], check=True,
                              capture_output=True, text=True, env={**os.environ, "DBUS_SYSTEM_BUS_ADDRESS": ""}).stdout
-        figures = {name: float(value) for name, value in (line.split() for line in out.splitlines())}
-        self.save("barrier", {"checks": runs, "median_us": figures})
-        row(f"Check before a click, bare desktop (median of {runs})", f"{figures['bare']:.1f} us",
-            f"under a full-screen override-redirect window, with the test grab: {figures['covered']:.1f} us")
+        figures = {name: [float(value) for value in values]
+                   for name, *values in (line.split() for line in out.splitlines())}
+        self.save("barrier", {"checks": runs, "median_us": {name: values[0] for name, values in figures.items()},
+                              "p10_p90_us": {name: values[1:] for name, values in figures.items() if len(values) > 1}})
+        row(f"Check before a click, bare desktop (median of {runs})", f"{figures['bare'][0]:.1f} us",
+            f"under a full-screen override-redirect window, with the test grab: {figures['covered'][0]:.1f} us")
+        fifty, before = figures["fifty"], figures["fifty_one_by_one"]
+        row(f"Check before a click, 50 more top-level windows (median of {runs} alternating pairs, p10-p90)",
+            f"{fifty[0]:.1f} us ({fifty[1]:.1f}-{fifty[2]:.1f})",
+            f"the stack read one window a round trip: {before[0]:.1f} us ({before[1]:.1f}-{before[2]:.1f})")
 
     # --- startup -------------------------------------------------------------
     def startup(self, runs):

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/errors.h"
 #include "core/printable_text.h"
 #include "core/reports.h"
 #include "core/start_failure.h"
@@ -160,32 +161,7 @@ std::string DurationText(std::int64_t milliseconds) {
   return text;
 }
 
-const char* BarrierName(ClickBarrier barrier) {
-  switch (barrier) {
-    case ClickBarrier::kLocked: return "locked";
-    case ClickBarrier::kHidden: return "hidden";
-    case ClickBarrier::kOtherDesktop: return "other desktop";
-    case ClickBarrier::kDisconnected: return "disconnected";
-    case ClickBarrier::kInputRefused: return "input refused";
-  }
-  return "";
-}
-
-namespace {
-
-// What the verdict says it found, when no click could reach a program.
-std::string_view BarrierFinding(ClickBarrier barrier) {
-  switch (barrier) {
-    case ClickBarrier::kLocked: return "the desktop is locked now";
-    case ClickBarrier::kHidden: return "the desktop is not visible now";
-    case ClickBarrier::kOtherDesktop: return "another desktop has the input now";
-    case ClickBarrier::kDisconnected: return "the session is disconnected now";
-    case ClickBarrier::kInputRefused: return "the system refuses the pointer input now";
-  }
-  return "";
-}
-
-}  // namespace
+const char* BarrierName(ClickBarrier barrier) { return BarrierText(barrier).json_name; }
 
 std::string PlanText(const Plan& plan) {
   std::string text = "script: " + PrintableText(plan.script_path) + "\n";
@@ -212,7 +188,7 @@ std::string PlanText(const Plan& plan) {
           Counted(plan.launches, "launch", "launches") + ", " + Counted(plan.clicks, "click", "clicks") + "\n";
   if (!plan.error) return text + "verdict: the run would complete\n";
   const PlanError& error = *plan.error;
-  text += error.barrier ? "verdict: " + std::string(BarrierFinding(*error.barrier)) + ": a run would stop "
+  text += error.barrier ? "verdict: " + std::string(BarrierText(*error.barrier).finding) + ": a run would stop "
                         : std::string("verdict: the run would stop ");
   text += (error.line == 0 ? std::string("before line 1") : "at line " + std::to_string(error.line)) + ": " +
           error.kind + ": " + PrintableText(WithFullStop(error.message)) + "\n";

@@ -11,18 +11,34 @@ EInOutError::EInOutError(int code, const std::string& message, const void* raise
 EDesktopUnreachable::EDesktopUnreachable(ClickBarrier barrier, const void* raise_address)
     : Exception(DesktopUnreachableMessage(barrier), raise_address), barrier_(barrier) {}
 
-std::string DesktopUnreachableMessage(ClickBarrier barrier) {
-  switch (barrier) {
-    case ClickBarrier::kLocked: return "The desktop is locked: clicks cannot reach any program.";
-    case ClickBarrier::kHidden: return "The desktop is not visible: clicks cannot reach any program.";
-    case ClickBarrier::kOtherDesktop:
-      return "Another desktop has the input (a locked workstation or a secure desktop): clicks cannot reach any "
-             "program.";
-    case ClickBarrier::kDisconnected: return "The session is disconnected: clicks cannot reach any program.";
-    case ClickBarrier::kInputRefused: return "The system refused the pointer input: the click was not made.";
+namespace {
+
+// Every barrier's words, in one place: the report's message, the checker's
+// finding and its name in the checker's JSON.
+constexpr ClickBarrierText kBarrierTexts[] = {
+    {ClickBarrier::kLocked, "The desktop is locked: clicks cannot reach any program.", "the desktop is locked now",
+     "locked"},
+    {ClickBarrier::kHidden, "The desktop is not visible: clicks cannot reach any program.",
+     "the desktop is not visible now", "hidden"},
+    {ClickBarrier::kOtherDesktop,
+     "Another desktop has the input (a locked workstation or a secure desktop): clicks cannot reach any program.",
+     "another desktop has the input now", "other desktop"},
+    {ClickBarrier::kDisconnected, "The session is disconnected: clicks cannot reach any program.",
+     "the session is disconnected now", "disconnected"},
+    {ClickBarrier::kInputRefused, "The system refused the pointer input: the click was not made.",
+     "the system refuses the pointer input now", "input refused"},
+};
+
+}  // namespace
+
+const ClickBarrierText& BarrierText(ClickBarrier barrier) {
+  for (const ClickBarrierText& text : kBarrierTexts) {
+    if (text.barrier == barrier) return text;
   }
-  return "Clicks cannot reach any program.";
+  return kBarrierTexts[0];  // not reached: every barrier has a row
 }
+
+std::string DesktopUnreachableMessage(ClickBarrier barrier) { return BarrierText(barrier).message; }
 
 std::string InOutErrorMessage(int code) {
   switch (code) {

@@ -61,8 +61,18 @@ class EDesktopUnreachable : public Exception {
   ClickBarrier barrier_;
 };
 
-// The message for a barrier: "The desktop is locked: clicks cannot reach any
-// program.", ..., "The system refused the pointer input: the click was not made."
+// What is said of a barrier: the report's message ("The desktop is locked:
+// clicks cannot reach any program."), the checker's finding ("the desktop is
+// locked now") and the checker's JSON name ("locked").
+struct ClickBarrierText {
+  ClickBarrier barrier;
+  const char* message;
+  const char* finding;
+  const char* json_name;
+};
+const ClickBarrierText& BarrierText(ClickBarrier barrier);
+
+// The report's message for a barrier (BarrierText's).
 std::string DesktopUnreachableMessage(ClickBarrier barrier);
 
 // The message for an I/O result code: "File not found" for 2, ..., and

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# Real screen lockers hold the display: i3lock (as root) and xtrlock (as a
-# user with a password, which it needs). Locked before a run, the run ends
+# Real screen lockers hold the display: i3lock and xsecurelock (with and
+# without its composite mode) as root; xtrlock, slock (a copy without its
+# set-group-id bit) and xscreensaver's lock as a user with a password, which
+# they need; xscreensaver also on two monitors (one window each), and
+# xtrlock also under a window mapped after it. Locked before a run, the run ends
 # with exit code 1 before its first step: nothing launched, the pointer not
 # moved, the whole report printed and no box. Locked during its long wait,
 # the first click is made, the run stops at the second (line 8), and the
@@ -12,15 +15,23 @@ start_xvfb
 LOCK_USER="tzlock$$"
 LOCKER_PID=""
 RECORDER=""
+# Only the test's own user's processes (its lockers, and what xscreensaver
+# started and left behind), which would keep userdel from removing it.
+end_lock_user_processes() {
+  pgrep -u "$LOCK_USER" | xargs -r kill 2>/dev/null || true
+  for _ in $(seq 50); do pgrep -u "$LOCK_USER" >/dev/null || break; sleep 0.1; done
+}
 lockers_cleanup() {
+  local status=$?
   [ -n "$LOCKER_PID" ] && kill "$LOCKER_PID" 2>/dev/null || true
   [ -n "$RECORDER" ] && kill "$RECORDER" 2>/dev/null || true
   if id "$LOCK_USER" >/dev/null 2>&1; then
-    # Only the test's own user's processes (its xtrlock), which would keep userdel from removing it.
-    pgrep -u "$LOCK_USER" | xargs -r kill 2>/dev/null || true
-    for _ in $(seq 50); do pgrep -u "$LOCK_USER" >/dev/null || break; sleep 0.1; done
+    end_lock_user_processes
     userdel "$LOCK_USER" 2>/dev/null || true
   fi
+  # The test's own status, not that of the last command here, is the exit code.
+  set +e
+  (exit "$status")
   cleanup
 }
 trap lockers_cleanup EXIT
@@ -46,19 +57,49 @@ wait_count() {  # wait_count FILE REGEX COUNT [SECONDS]
   return 1
 }
 
+# A program run as the test's user in the background; its process id in
+# LOCKER_PID (the shell's is the program's: it execs it).
+start_as_user() {  # start_as_user COMMAND...
+  runuser -u "$LOCK_USER" -- env HOME="$LOCK_HOME" DISPLAY="$DISPLAY" sh -c 'echo $$; exec "$@"' sh "$@" \
+    >"$WORK/locker.pid" 2>>"$WORK/locker.err" &
+  for _ in $(seq 200); do [ -s "$WORK/locker.pid" ] && break; sleep 0.05; done
+  LOCKER_PID=$(cat "$WORK/locker.pid" 2>/dev/null || true)
+  rm -f "$WORK/locker.pid"
+}
+
+visible_windows() { xdotool search --maxdepth 1 --onlyvisible --name '.*' 2>/dev/null | wc -l; }
+windows_at_least() { [ "$(visible_windows)" -ge "$1" ]; }
+
+# xscreensaver's daemon locks on request; it is started first (it takes no
+# grab until then) and asked until it answers. It takes the grab a moment
+# before it maps its windows, one for each of the LOCK_MONITORS monitors:
+# the case starts once they are there.
+start_xscreensaver() {
+  local before
+  before=$(visible_windows)
+  start_as_user xscreensaver -no-splash
+  local deadline=$((SECONDS + 30))
+  until runuser -u "$LOCK_USER" -- env HOME="$LOCK_HOME" DISPLAY="$DISPLAY" xscreensaver-command -lock \
+    >/dev/null 2>>"$WORK/locker.err"; do
+    [ $SECONDS -lt $deadline ] || return 0
+    sleep 0.1
+  done
+  wait_until 30 windows_at_least $((before + ${LOCK_MONITORS:-1})) ||
+    fail "xscreensaver never mapped its windows"
+}
+
 # The locker in the background, its process id in LOCKER_PID.
-start_locker() {  # start_locker i3lock|xtrlock
-  if [ "$1" == i3lock ]; then
-    i3lock -n &
-    LOCKER_PID=$!
-  else
-    # The shell's process id is xtrlock's: it execs it.
-    runuser -u "$LOCK_USER" -- sh -c 'echo $$; exec xtrlock' >"$WORK/xtrlock.pid" 2>"$WORK/xtrlock.err" &
-    for _ in $(seq 200); do [ -s "$WORK/xtrlock.pid" ] && break; sleep 0.05; done
-    LOCKER_PID=$(cat "$WORK/xtrlock.pid" 2>/dev/null || true)
-    rm -f "$WORK/xtrlock.pid"
-  fi
-  wait_grab held || fail "$1 never took the pointer: $(cat "$WORK/xtrlock.err" 2>/dev/null)"
+start_locker() {  # start_locker i3lock|xsecurelock|xsecurelock-plain|xtrlock|slock|xscreensaver
+  : >"$WORK/locker.err"
+  case "$1" in
+    i3lock) i3lock -n & LOCKER_PID=$! ;;
+    xsecurelock) xsecurelock 2>>"$WORK/locker.err" & LOCKER_PID=$! ;;
+    xsecurelock-plain) XSECURELOCK_NO_COMPOSITE=1 xsecurelock 2>>"$WORK/locker.err" & LOCKER_PID=$! ;;
+    xtrlock) start_as_user xtrlock ;;
+    slock) start_as_user "$LOCK_BIN/slock" ;;
+    xscreensaver) start_xscreensaver ;;
+  esac
+  wait_grab held || fail "$1 never took the pointer: $(cat "$WORK/locker.err")"
 }
 
 stop_locker() {
@@ -92,34 +133,34 @@ expect_report() {  # expect_report CASE WHERE
 
 recorder_pid() { pgrep -f "^$RUN/tools/recorder " || true; }
 
-locked_cases() {  # locked_cases LOCKER
-  local locker=$1
+locked_cases() {  # locked_cases LOCKER [NAME]
+  local locker=$1 name=${2:-$1}
   # Locked before the run.
-  prepare_run "$locker-before" 0
+  prepare_run "$name-before" 0
   xdotool mousemove 1000 900
   start_locker "$locker"
   run_tunzo
-  expect_eq "$locker before: exit code" 1 "$(cat "$RUN/status")"
-  expect_report "$locker before" "before line 1"
-  expect_eq "$locker before: nothing launched" "" "$(ls "$RUN/tools/clicks.log" 2>/dev/null)"
-  expect_eq "$locker before: the pointer did not move" "1000 900" "$(pointer_location)"
-  expect_eq "$locker before: the checker's verdict" \
+  expect_eq "$name before: exit code" 1 "$(cat "$RUN/status")"
+  expect_report "$name before" "before line 1"
+  expect_eq "$name before: nothing launched" "" "$(ls "$RUN/tools/clicks.log" 2>/dev/null)"
+  expect_eq "$name before: the pointer did not move" "1000 900" "$(pointer_location)"
+  expect_eq "$name before: the checker's verdict" \
     "verdict: the desktop is locked now: a run would stop before line 1: EDesktopUnreachable: The desktop is locked: clicks cannot reach any program." \
     "$( (cd "$RUN" && timeout 60 "$TUNZO_CHECK") | grep '^verdict:' || true)"
   stop_locker
 
   # Locked during the wait after the first click.
-  prepare_run "$locker-during" 8000
+  prepare_run "$name-during" 8000
   run_tunzo &
   local run_pid=$!
-  wait_count "$RUN/tools/clicks.log" '^up' 1 || fail "$locker during: the first click never came"
+  wait_count "$RUN/tools/clicks.log" '^up' 1 || fail "$name during: the first click never came"
   start_locker "$locker"
   wait "$run_pid" || true
-  expect_eq "$locker during: exit code" 1 "$(cat "$RUN/status")"
-  expect_report "$locker during" "line 8 (the second click)"
-  expect_eq "$locker during: one click made" 1 "$(grep -c '^up' "$RUN/tools/clicks.log")"
+  expect_eq "$name during: exit code" 1 "$(cat "$RUN/status")"
+  expect_report "$name during" "line 8 (the second click)"
+  expect_eq "$name during: one click made" 1 "$(grep -c '^up' "$RUN/tools/clicks.log")"
   RECORDER=$(recorder_pid)
-  expect_eq "$locker during: the launched program keeps running" 1 "$(echo "$RECORDER" | grep -c .)"
+  expect_eq "$name during: the launched program keeps running" 1 "$(echo "$RECORDER" | grep -c .)"
   kill "$RECORDER" 2>/dev/null || true
   RECORDER=""
   stop_locker
@@ -134,11 +175,45 @@ wait_count "$RUN/tools/clicks.log" '^up' 4 10 || true
 expect_eq "unlocked: four clicks" 4 "$(grep -c '^up' "$RUN/tools/clicks.log")"
 
 locked_cases i3lock
+locked_cases xsecurelock
+locked_cases xsecurelock-plain
 
-# xtrlock refuses to start for a user without a password.
+# xtrlock, slock and xscreensaver refuse to lock for a user without a
+# password. The user reaches its home and the copy of slock through $WORK.
 useradd --system --no-create-home --shell /usr/sbin/nologin "$LOCK_USER"
 echo "$LOCK_USER:$(head -c 18 /dev/urandom | base64)" | chpasswd
+chmod 711 "$WORK"
+LOCK_HOME="$WORK/lock-home" LOCK_BIN="$WORK/lock-bin"
+mkdir -p "$LOCK_HOME" "$LOCK_BIN"
+chown "$LOCK_USER" "$LOCK_HOME"
+# slock as installed is set-group-id and cannot start here; a plain copy can.
+install -m 755 /usr/bin/slock "$LOCK_BIN/slock"
 locked_cases xtrlock
+locked_cases slock
+locked_cases xscreensaver
+
+# A window mapped after xtrlock, with no window manager, lies above its
+# one-pixel window and under every click point: still locked.
+prepare_run xtrlock-under-a-window 0
+start_locker xtrlock
+/usr/bin/python3 -c 'import tkinter; w = tkinter.Tk(); w.title("above xtrlock"); w.geometry("1280x1024+0+0"); w.mainloop()' &
+above_pid=$!
+wait_until 30 xdotool search --onlyvisible --name '^above xtrlock$' >/dev/null || fail "the window above xtrlock never came"
+run_tunzo
+expect_eq "xtrlock under a window: exit code" 1 "$(cat "$RUN/status")"
+expect_report "xtrlock under a window" "before line 1"
+kill "$above_pid" 2>/dev/null || true
+stop_locker
+
+# xscreensaver on two monitors side by side: one window each, none over
+# the whole screen.
+xrandr --setmonitor left 640/170x1024/270+0+0 screen >/dev/null
+xrandr --setmonitor right 640/170x1024/270+640+0 none >/dev/null
+expect_eq "two monitors" 2 "$(xrandr --listmonitors | head -n1 | awk '{print $2}')"
+LOCK_MONITORS=2 locked_cases xscreensaver xscreensaver-two-monitors
+xrandr --delmonitor right >/dev/null
+xrandr --delmonitor left >/dev/null
+end_lock_user_processes
 userdel "$LOCK_USER"
 for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
   expect_eq "the test user is gone from $file" 0 "$(grep -c "^$LOCK_USER:" "$file" || true)"

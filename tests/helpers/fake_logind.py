@@ -1,13 +1,14 @@
 #!/usr/bin/python3
 """A stand-in for the login manager on a private system bus, for the tests.
 
-    fake_logind.py LOG HINT_FILE
+    fake_logind.py LOG HINT_FILE DISPLAY_FILE
 
 Serves org.freedesktop.login1 on $DBUS_SYSTEM_BUS_ADDRESS: GetUser(uid) gives
 the user's object, whose Display is the graphical session "c1", whose
-LockedHint is true while HINT_FILE holds "true". Writes "ready" to LOG once it
-owns the name, then one line per question ("GetUser 0", "Get Display",
-"Get LockedHint").
+LockedHint is true while HINT_FILE holds "true" and whose X display is what
+DISPLAY_FILE holds (":0", say). Writes "ready" to LOG once it owns the name,
+then one line per question ("GetUser 0", "Get User.Display",
+"Get Session.Display", "Get Session.LockedHint").
 """
 import os
 import sys
@@ -39,9 +40,12 @@ class Properties(dbus.service.FallbackObject):
     @dbus.service.method("org.freedesktop.DBus.Properties", in_signature="ss", out_signature="v",
                          rel_path_keyword="path")
     def Get(self, interface, name, path=None):
-        log("Get " + name)
+        log("Get %s.%s" % (interface.rsplit(".", 1)[-1], name))
         if interface == LOGIN + ".User" and name == "Display":
             return dbus.Struct(("c1", dbus.ObjectPath(SESSION)), signature="so")
+        if interface == LOGIN + ".Session" and name == "Display":
+            with open(sys.argv[3]) as display:
+                return dbus.String(display.read().strip())
         if interface == LOGIN + ".Session" and name == "LockedHint":
             with open(sys.argv[2]) as hint:
                 return dbus.Boolean(hint.read().strip() == "true")

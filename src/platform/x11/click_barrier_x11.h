@@ -8,23 +8,29 @@
 
 #include "core/click_barrier.h"
 #include "core/geometry.h"
+#include "platform/x11/screen_lock_x11.h"
 #include "platform/x11/session_lock_logind.h"
 
 namespace tunzo {
 
 class ClickBarrierFinderX11 {
  public:
-  // display may be null: only the login manager is asked then.
-  explicit ClickBarrierFinderX11(Display* display) : display_(display) {}
+  // display may be null: only the login manager is asked then, about the
+  // session on $DISPLAY.
+  explicit ClickBarrierFinderX11(Display* display);
 
-  // kLocked when a screen locker holds the display (see ScreenLockerHolds)
-  // or the login manager says the user's graphical session is locked;
-  // nothing otherwise, and nothing for a fact that cannot be read.
+  // kLocked when a screen locker holds the display (see ScreenLockX11)
+  // or the login manager says the user's graphical session on this display
+  // is locked; nothing otherwise, and nothing for a fact that cannot be
+  // read. A login manager that does not answer is said once, on standard
+  // error.
   std::optional<ClickBarrier> Find(std::optional<ScreenPoint> click_point);
 
  private:
   Display* display_;
+  ScreenLockX11 screen_lock_;
   LogindSessionLock session_lock_;
+  bool unanswered_said_ = false;
 };
 
 }  // namespace tunzo
