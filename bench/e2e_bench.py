@@ -2,6 +2,8 @@
 """End-to-end figures of the unattended run, each beside a peer measured in
 the same run on the same Xvfb.
 
+  sizes    the files of tunzo and tunzo-check without debug data and
+           stripped, beside their budgets (and the --before build's)
   floor    one unattended run (all delays 0, two launches of `true`, four
            moves and clicks) against bench/e2e/minimal_run, the least an
            Xlib + XTest program does for the same work: medians and their
@@ -38,6 +40,13 @@ the same run on the same Xvfb.
            top-level windows beside the stack read one window a round trip,
            by bench/e2e/barrier_check; no system bus, so no login manager is
            asked
+  window   the window check's look before a click (the top-level window
+           under the point, its class, title and program): microseconds per
+           look over the bare root and over an application's window, by
+           bench/e2e/window_lookup
+  guard    the zero-delay four-click run checked against a TUNZO2.WIN that
+           names the click recorder under every point, beside the same run
+           with TUNZO_GUARD=0, in alternating pairs, with the spread
   check    the script checker, tunzo-check (plan as text and as JSON): time
            and peak memory on the floor's typical script beside an
            unattended run of it, and on two monstrous scripts beside the run
@@ -179,7 +188,25 @@ class Bench:
         finally:
             os.chdir(here)
         self.cpu_medians_ms = [statistics.median(c) for c in cpu]
+        self.last_times_ms = times
+        self.spreads_ms = [(min(t), max(t)) for t in times]
+        # Each round's first command over its second: the pairs' ratio, less
+        # swayed by a load that changes between rounds than a ratio of medians.
+        ratios = [a / b for a, b in zip(times[0], times[1])] if len(times) > 1 else [1.0]
+        self.pair_ratio = (statistics.median(ratios), min(ratios), max(ratios))
+        self.last_commands = commands
         return [statistics.median(t) for t in times]
+
+    def spread(self, index):
+        """ "min 3.10, max 9.80 ms" of the last interleaved run's command."""
+        low, high = self.spreads_ms[index]
+        return f"min {low:.2f}, max {high:.2f} ms"
+
+    def pair_note(self, data):
+        """The median of the rounds' own ratios with their range."""
+        median, low, high = self.pair_ratio
+        data["pair_ratio_median"], data["pair_ratio_min"], data["pair_ratio_max"] = median, low, high
+        return f"; median of the {data['runs']} pairs' own ratios {median:.2f} (min {low:.2f}, max {high:.2f})"
 
     def minimal_command(self, build=None):
         """The minimal program's arguments (of this build, or of another):
@@ -197,6 +224,17 @@ class Bench:
         data["before_median_ms"] = before_ms
         data[f"before_{key}"] = before_ms / peer_ms
         return f"; the --before build: {before_ms:.2f} ms, ratio {before_ms / peer_ms:.2f}"
+
+    def commands_text(self, commands):
+        """Each command as it was run, with its environment additions, for
+        the row: programs by their file name, folders of the work dir as $W."""
+        texts = []
+        for command in commands:
+            words = [Path(command[1][0]).name] + command[1][1:]
+            env = " ".join(f"{k}={v}" for k, v in (command[2].items() if len(command) > 2 else []))
+            text = (env + " " if env else "") + " ".join(words)
+            texts.append("`" + text.replace(str(self.work), "$W") + "`")
+        return "; ".join(texts)
 
     def cpu_note(self, data, commands):
         """The CPU time of the last interleaved run, into data and as text.
@@ -222,11 +260,44 @@ class Bench:
             if len(before) > 1:
                 data["before_minimal_median_ms"] = before[1]
                 note += f"; the --before build's minimal program: {before[1]:.2f} ms"
-        note += self.cpu_note(data, commands)
+        spreads = f" ({self.spread(0)})", f" ({self.spread(1)})"
+        note = self.pair_note(data) + note + self.cpu_note(data, commands)
         self.save("floor", data)
-        row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
-            f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms "
-            f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}")
+        row(f"Unattended run, delays 0, 2 launches of true, 4 clicks (median of {runs})",
+            f"{tunzo_ms:.2f} ms{spreads[0]}",
+            f"minimal Xlib + XTest program, same launches, moves and clicks: {minimal_ms:.2f} ms{spreads[1]} "
+            f"(tunzo/minimal = **{tunzo_ms / minimal_ms:.2f}**){note}", commands=self.commands_text(commands))
+
+    # --- sizes ---------------------------------------------------------------
+    @staticmethod
+    def file_sizes(program):
+        """The program's file without debug data (as a release build makes
+        it) and stripped (as a package installs it), in bytes."""
+        with tempfile.TemporaryDirectory() as folder:
+            nodebug, stripped = Path(folder) / "nodebug", Path(folder) / "stripped"
+            subprocess.run(["objcopy", "--strip-debug", str(program), str(nodebug)], check=True)
+            subprocess.run(["strip", "-o", str(stripped), str(program)], check=True)
+            return nodebug.stat().st_size, stripped.stat().st_size
+
+    def sizes(self, runs):
+        """The programs' sizes beside their budgets (from the size budget
+        lines of the build files) and the --before build's."""
+        budgets = {}
+        for line in Path("src/platform/x11/CMakeLists.txt").read_text().splitlines():
+            if m := re.match(r"tunzo_size_budget\((\S+) FILE (\d+)(?: STRIPPED (\d+))?\)", line):
+                budgets[m.group(1)] = (int(m.group(2)), int(m.group(3)) if m.group(3) else None)
+        data = {}
+        for name, program in (("tunzo", self.tunzo), ("tunzo-check", self.checker)):
+            unstripped, stripped = self.file_sizes(program)
+            data[name] = {"file_bytes": unstripped, "stripped_bytes": stripped}
+            peer = "budget " + " and ".join(f"{b:,}" for b in budgets.get(name, ()) if b) if name in budgets else ""
+            if self.before_build is not None and (self.before_build / "src/platform/x11" / name).exists():
+                before = self.file_sizes(self.before_build / "src/platform/x11" / name)
+                data[name]["before_file_bytes"], data[name]["before_stripped_bytes"] = before
+                peer += f"; the --before build: {before[0]:,} and {before[1]:,} bytes"
+            row(f"{name}: file without debug data, and stripped", f"{unstripped:,} and {stripped:,} bytes", peer,
+                commands=f"`objcopy --strip-debug`, `strip` on {program.relative_to(self.build)}")
+        self.save("sizes", data)
 
     # --- trace ---------------------------------------------------------------
     def trace(self, runs):
@@ -240,10 +311,13 @@ class Bench:
         trace_file.unlink(missing_ok=True)
         data = {"runs": runs, "tunzo_median_ms": plain_ms, "traced_median_ms": traced_ms,
                 "traced_over_plain": traced_ms / plain_ms}
-        note = self.cpu_note(data, commands)
+        self.pair_ratio = tuple(1 / r for r in (self.pair_ratio[0], self.pair_ratio[2], self.pair_ratio[1]))
+        note = self.pair_note(data) + self.cpu_note(data, commands)
         self.save("trace", data)
-        row(f"Unattended run as the floor's, TUNZO_TRACE to a file (median of {runs})", f"{traced_ms:.2f} ms",
-            f"the same run without it: {plain_ms:.2f} ms (traced/plain = **{traced_ms / plain_ms:.2f}**){note}")
+        row(f"Unattended run as the floor's, TUNZO_TRACE to a file (median of {runs})",
+            f"{traced_ms:.2f} ms ({self.spread(1)})",
+            f"the same run without it: {plain_ms:.2f} ms ({self.spread(0)}) "
+            f"(traced/plain = **{traced_ms / plain_ms:.2f}**){note}", commands=self.commands_text(commands))
 
     # --- shots ---------------------------------------------------------------
     def shots(self, runs):
@@ -274,12 +348,13 @@ class Bench:
         data = {"runs": runs, "tunzo_median_ms": tunzo_ms, "xdotool_median_ms": xdotool_ms,
                 "tunzo_over_xdotool": tunzo_ms / xdotool_ms, "xdotool_default_delay_median_ms": xdotool_default_ms}
         note = self.before_note(data, "over_xdotool", before[0], xdotool_ms) if before else ""
-        note += self.cpu_note(data, commands)
+        note = self.pair_note(data) + note + self.cpu_note(data, commands)
         self.save("speed", data)
-        row(f"Unattended run, delays 0, no launches, 4 clicks (median of {runs})", f"{tunzo_ms:.2f} ms",
-            f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms "
+        row(f"Unattended run, delays 0, no launches, 4 clicks (median of {runs})",
+            f"{tunzo_ms:.2f} ms ({self.spread(0)})",
+            f"xdotool, same 4 moves and clicks, click --delay 0: {xdotool_ms:.2f} ms ({self.spread(1)}) "
             f"(tunzo/xdotool = **{tunzo_ms / xdotool_ms:.2f}**); with its default click delay: "
-            f"{xdotool_default_ms:.1f} ms{note}")
+            f"{xdotool_default_ms:.1f} ms{note}", commands=self.commands_text(commands))
 
     # --- loader --------------------------------------------------------------
     @staticmethod
@@ -429,6 +504,53 @@ class Bench:
             f"{fifty[0]:.1f} us ({fifty[1]:.1f}-{fifty[2]:.1f})",
             f"the stack read one window a round trip: {before[0]:.1f} us ({before[1]:.1f}-{before[2]:.1f})")
 
+    # --- window --------------------------------------------------------------
+    def window(self, runs):
+        out = subprocess.run([str(self.build / "bench/e2e/window_lookup"), str(runs)], check=True,
+                             capture_output=True, text=True).stdout
+        figures = {name: float(value) for name, value in (line.split() for line in out.splitlines())}
+        self.save("window", {"looks": runs, "median_us": figures})
+        row(f"Window look before a guarded click, over an application's window (median of {runs})",
+            f"{figures['window']:.1f} us", f"over the bare root: {figures['bare']:.1f} us")
+
+    # --- guard ---------------------------------------------------------------
+    def guard(self, runs):
+        """The speed figure's run (four clicks, no delay) checked against a
+        TUNZO2.WIN that names the window under each point, beside the same
+        run with TUNZO_GUARD=0, which reads no file: pairs alternate, and the
+        spread is the 10th to 90th percentile of each."""
+        self.write_script(script_text(0))
+        # The recorder ends after 60 s: time enough for a few hundred pairs.
+        log = self.work / "guard-clicks.log"
+        recorder = subprocess.Popen([str(self.recorder), str(log), "100000000"])
+        try:
+            deadline = time.monotonic() + 30
+            while not (log.exists() and "ready" in log.read_text()):
+                if time.monotonic() > deadline or recorder.poll() is not None:
+                    raise RuntimeError("click recorder not ready")
+                time.sleep(0.02)
+            clicks = "".join(f"click {n}: window\n  class: ClickRecorder\n" for n in range(1, 5))
+            (self.work / "TUNZO2.WIN").write_text(f"Tunzo windows 1\nwait: 30 s\n{clicks}")
+            commands = [("tunzo /O, TUNZO_GUARD=0", [str(self.tunzo), "/O"], {"TUNZO_GUARD": "0"}),
+                        ("tunzo /O, guarded", [str(self.tunzo), "/O"])]
+            blind_ms, guarded_ms = self.interleaved_medians(runs, commands)
+        finally:
+            recorder.terminate()
+            recorder.wait()
+            (self.work / "TUNZO2.WIN").unlink(missing_ok=True)
+        spread = {name: [statistics.quantiles(t, n=10)[0], statistics.quantiles(t, n=10)[-1]]
+                  for (name, *_), t in zip(commands, self.last_times_ms)}
+        data = {"runs": runs, "blind_median_ms": blind_ms, "guarded_median_ms": guarded_ms,
+                "guarded_over_blind": guarded_ms / blind_ms, "p10_p90_ms": spread}
+        note = self.cpu_note(data, commands)
+        self.save("guard", data)
+        b10, b90 = spread[commands[0][0]]
+        g10, g90 = spread[commands[1][0]]
+        row(f"Unattended run, 4 clicks, no delay, each checked against TUNZO2.WIN (median of {runs} pairs)",
+            f"{guarded_ms:.2f} ms (p10-p90 {g10:.2f}-{g90:.2f})",
+            f"the same run with TUNZO_GUARD=0: {blind_ms:.2f} ms (p10-p90 {b10:.2f}-{b90:.2f}); "
+            f"guarded/blind = **{guarded_ms / blind_ms:.2f}**{note}")
+
     # --- startup -------------------------------------------------------------
     def startup(self, runs):
         self.write_script(script_text(0))
@@ -463,8 +585,9 @@ class Bench:
         if self.before_tunzo is not None:
             before_kb, _ = self.peak_kb([str(self.before_tunzo), "/O"], runs)
             before = f"; tunzo before: {before_kb / 1024:.1f} MiB"
-        row("Peak resident memory, unattended run (median)", f"{ours / 1024:.1f} MiB",
-            f"xdotool: {peer / 1024:.1f} MiB{before}")
+        row(f"Peak resident memory, unattended run (median of {runs})", f"{ours / 1024:.1f} MiB",
+            f"xdotool: {peer / 1024:.1f} MiB{before}",
+            commands=f"`/usr/bin/time -f %M` on `tunzo /O` and on `{' '.join(xdotool_clicks())}`")
 
         # A first line of 200 MB: blanks, then 0; the run then goes on as usual.
         huge = 200 * 1000 * 1000
@@ -551,28 +674,28 @@ def machine():
 figure_began_load = 0.0
 
 
-def row(figure, ours, peer, load=None):
+def row(figure, ours, peer, load=None, commands=""):
     """One table row; load: the load averages when the measurement began
-    and ended (by default, since the figure began)."""
+    and ended (by default, since the figure began); commands: what was run."""
     began, ended = load or (figure_began_load, os.getloadavg()[0])
-    print(f"| {figure} | {ours} | {peer} | {began:.1f} to {ended:.1f} |", flush=True)
+    print(f"| {figure} | {ours} | {peer} | {began:.1f} to {ended:.1f} | {commands} |", flush=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    all_figures = ["floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier"]
+    all_figures = ["sizes", "floor", "trace", "shots", "speed", "loader", "waits", "startup", "memory", "check", "barrier", "window", "guard"]
     parser.add_argument("figures", nargs="*", default=all_figures, choices=all_figures)
     parser.add_argument("--build", default="build/bench", help="build folder of the linux preset")
     parser.add_argument("--before", help="build folder of another tunzo for the loader figure's before column")
     parser.add_argument("--runs", type=int, default=0, help="runs per measurement (default: per figure)")
     args = parser.parse_args()
-    default_runs = {"floor": 300, "trace": 300, "shots": 100, "speed": 300, "loader": 20, "waits": 100,
-                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000}
+    default_runs = {"sizes": 1, "floor": 300, "trace": 300, "shots": 100, "speed": 300, "loader": 20, "waits": 100,
+                    "startup": 100, "memory": 20, "check": 100, "barrier": 2000, "window": 2000, "guard": 300}
 
     bench = Bench(args.build, args.before)
     print(f"machine: {machine()}")
-    print("| Figure | tunzo | Peer, same run | Load average |")
-    print("|---|---|---|---|")
+    print("| Figure | tunzo | Peer, same run | Load average | Commands |")
+    print("|---|---|---|---|---|")
     global figure_began_load
     for figure in args.figures:
         figure_began_load = os.getloadavg()[0]

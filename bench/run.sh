@@ -2,6 +2,7 @@
 # Regenerates the figures of docs/PERFORMANCE.md on this machine.
 #
 #   bench/run.sh core       the parser and the line reader (Google Benchmark)
+#   bench/run.sh sizes      the programs' files, beside their budgets
 #   bench/run.sh floor      unattended run against a minimal Xlib + XTest program
 #   bench/run.sh trace      unattended run with TUNZO_TRACE to a file against the same run without it
 #   bench/run.sh shots      unattended run with TUNZO_SHOTS: the milliseconds per click's picture
@@ -12,11 +13,18 @@
 #   bench/run.sh memory     peak resident memory, also with a 200 MB line
 #   bench/run.sh check      the script checker: time and memory, typical and monstrous scripts
 #   bench/run.sh barrier    the check before each click: microseconds per check
+#   bench/run.sh window     the window check's look before a guarded click: microseconds per look
+#   bench/run.sh guard      the zero-delay run checked against TUNZO2.WIN beside the same run blind
 #   bench/run.sh            all of the above
 #
+# The figures of docs/PERFORMANCE.md's first table, on a quiet machine, with
+# the commit before the change beside them:
+#
+#   TUNZO_BEFORE=a462ca0 bench/run.sh sizes floor trace speed memory
+#
 # Builds the linux preset into build/bench first (optimised, as released).
-# With TUNZO_BEFORE=<revision>, the floor, speed, loader, waits and memory
-# figures add the tunzo of that revision, built into build/bench-before.
+# With TUNZO_BEFORE=<revision>, the sizes, floor, speed, loader, waits and
+# memory figures add the tunzo of that revision, built into build/bench-before.
 # Needs the packages of scripts/install-deps.sh linux evidence.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,7 +34,7 @@ cmake --build build/bench >/dev/null
 
 mkdir -p build/bench/bench-results
 figures=("$@")
-[ ${#figures[@]} -eq 0 ] && figures=(core floor trace shots speed loader waits startup memory check barrier)
+[ ${#figures[@]} -eq 0 ] && figures=(core sizes floor trace shots speed loader waits startup memory check barrier window guard)
 before=()
 if [ -n "${TUNZO_BEFORE:-}" ]; then
   rm -rf build/bench-before
@@ -34,7 +42,7 @@ if [ -n "${TUNZO_BEFORE:-}" ]; then
   git archive "$TUNZO_BEFORE" | tar -x -C build/bench-before/source
   cmake -S build/bench-before/source -B build/bench-before -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DBUILD_TESTING=OFF >/dev/null
-  cmake --build build/bench-before --target tunzo >/dev/null
+  cmake --build build/bench-before --target tunzo tunzo-check >/dev/null
   before=(--before build/bench-before)
 fi
 e2e=()

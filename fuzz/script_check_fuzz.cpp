@@ -32,6 +32,7 @@
 #include "core/printable_text.h"
 #include "core/script_reader.h"
 #include "core/start_failure.h"
+#include "core/window_record.h"
 #include "fuzz_check.h"
 #include "json_reader.h"
 #include "script_model.h"
@@ -98,7 +99,11 @@ class MemorySource : public ByteSource {
 class WorldProbe : public CheckProbe {
  public:
   WorldProbe(const World& world, const std::string& script) : world_(world), script_(script) {}
-  std::unique_ptr<ByteSource> OpenScript(const std::string&) override { return std::make_unique<MemorySource>(script_); }
+  // The made-up world holds no window file: the run clicks without a check.
+  std::unique_ptr<ByteSource> OpenScript(const std::string& path) override {
+    if (path.ends_with(kWindowFileName)) RaiseInOutError(2);
+    return std::make_unique<MemorySource>(script_);
+  }
   bool IsFolder(const std::string&) const override { return false; }
   std::string Join(const std::string& folder, const std::string& name) const override { return folder + "/" + name; }
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }
@@ -164,7 +169,8 @@ class WorldDesktop : public Desktop {
   }
   void WriteNotice(std::string_view line) override { notices.emplace_back(line); }
   void Sleep(std::int32_t milliseconds) override { waited += milliseconds; }
-  std::unique_ptr<ByteSource> OpenScriptFile(const std::string&) override {
+  std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
+    if (name == kWindowFileName) RaiseInOutError(2);
     return std::make_unique<MemorySource>(script_);
   }
 

@@ -91,6 +91,9 @@ record "i686 release: PE32 for i386, system DLLs only, ASLR, DEP, stack guard, f
 check_executable build/mingw-x86_64/src/platform/win32/Tunzo.exe x86_64-w64-mingw32 \
   'PE32+ executable (GUI) x86-64, for MS Windows' >"$work/check-x86_64.log" 2>&1
 record "x86_64 build: PE32+, system DLLs only, high-entropy ASLR, DEP, stack guard, fixed time stamp, resources" $? "$work/check-x86_64.log"
+# The release files within their size budgets (cmake/size_budget.cmake).
+ctest --test-dir build/mingw-i686 -L size --output-on-failure >"$work/size-i686.log" 2>&1
+record "i686 release: Tunzo.exe and TunzoCheck.exe within their size budgets" $? "$work/size-i686.log"
 
 # 32-bit programs: run here only under the emulator. Without them the
 # release build is not tested, which fails the suite rather than passing it

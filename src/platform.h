@@ -16,8 +16,10 @@
 #include "core/geometry.h"
 #include "core/launch_folder.h"
 #include "core/reports.h"
+#include "core/screen_facts.h"
 #include "core/script_reader.h"
 #include "core/start_failure.h"
+#include "core/window_guard.h"
 
 namespace tunzo {
 
@@ -43,6 +45,13 @@ class Desktop {
   // The top-level window under a screen point, as the system names it;
   // nothing when there is none or it cannot be read.
   virtual std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) = 0;
+  // The screen the points land on: the whole desktop's size in pixels, the
+  // resolution programs are asked to draw at, and each monitor where the
+  // system lists them (Windows). Nothing where it cannot be read.
+  virtual std::optional<ScreenFacts> Screen() const { return std::nullopt; }
+  // How window facts read here compare (the case of program names) and the
+  // run's own integrity level, where the system has one.
+  virtual WindowRules WindowMatchRules() const { return {}; }
   // Hides (false) or shows (true) the pointer once; calls in pairs balance.
   virtual void ShowCursor(bool show) = 0;
 

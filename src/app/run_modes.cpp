@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/unattended_report.h"
+#include "automation/window_guard_observer.h"
 #include "core/errors.h"
 #include "core/reports.h"
 #include "core/run_stage.h"
@@ -92,6 +93,12 @@ int RunApplication(Shell& shell, Desktop& desktop, const std::vector<std::string
                    RunObserver* observer) {
   const std::unique_ptr<FormWindow> window = shell.CreateMainWindow(Form1Layout());
   TForm1 form(desktop, *window);
+  // Every run of the script, unattended or from the window's button, is
+  // checked against the recording's window file where there is one; the
+  // trace, added after, sees each click once the check let it through.
+  WindowGuardObserver guard(desktop, shell.EnvironmentVariable(kGuardVariable));
+  form.Observe(guard);
+  if (observer != nullptr) guard.TellChecks(*observer);
   return IsUnattendedRun(arguments) ? RunUnattended(shell, desktop, form, *window, observer)
                                     : RunInteractive(shell, form, *window);
 }

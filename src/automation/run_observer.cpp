@@ -18,6 +18,10 @@ void RunObservers::BeforePress(const PressAt& press) {
   for (RunObserver* observer : observers_) observer->BeforePress(press);
 }
 
+void RunObservers::WindowChecked(const WindowCheckDone& check) {
+  for (RunObserver* observer : observers_) observer->WindowChecked(check);
+}
+
 void RunObservers::StepEnded(const StepDone& done) {
   for (RunObserver* observer : observers_) observer->StepEnded(done);
 }

@@ -16,6 +16,7 @@
 #include "core/geometry.h"
 #include "core/script_reader.h"
 #include "core/start_failure.h"
+#include "core/window_guard.h"
 
 namespace tunzo {
 
@@ -93,6 +94,13 @@ struct PressAt {
   bool moved = false;
 };
 
+// What the window check found at a click of the script, right before its
+// press: the verdict and how long it waited (see window_guard.h).
+struct WindowCheckDone {
+  int line = 0;  // the click's first line
+  WindowWait wait;
+};
+
 // The end of a run: after its last step, or after the error that stopped
 // it and before the error is reported.
 struct RunEnd {
@@ -124,6 +132,10 @@ class RunObserver {
   // the run's errors (EDesktopUnreachable, say): the run then stops with
   // nothing pressed. Later observers are not called after a throw.
   virtual void BeforePress(const PressAt& press) { (void)press; }
+  // After the window check looked at a click's window, whether it let the
+  // click through or is about to stop the run; called by the check on the
+  // observer it was told to tell, before the step ends.
+  virtual void WindowChecked(const WindowCheckDone& check) { (void)check; }
   // After the step's action, or after the error that ended it.
   virtual void StepEnded(const StepDone& done) { (void)done; }
   // After the last step, or after the error that stopped the run.
@@ -143,6 +155,7 @@ class RunObservers : public RunObserver {
   void BeforeFirstStep() override;
   void StepBegins(const StepAt& step) override;
   void BeforePress(const PressAt& press) override;
+  void WindowChecked(const WindowCheckDone& check) override;
   void StepEnded(const StepDone& done) override;
   void RunEnded(const RunEnd& end) override;
   // Hands every line to each observer's own watch.

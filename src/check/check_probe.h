@@ -13,6 +13,8 @@
 #include "core/geometry.h"
 #include "core/launch_folder.h"
 #include "core/script_reader.h"
+#include "core/screen_facts.h"
+#include "core/window_guard.h"
 
 namespace tunzo {
 
@@ -67,6 +69,19 @@ class CheckProbe {
   // The screen the run's pointer moves on (read where the run reads it),
   // when known; the run keeps the pointer on it.
   virtual std::optional<PointerScreen> Screen() const = 0;
+  // The top-level window under a screen point now, read as a run reads it
+  // before a press; nothing over the desktop or where it cannot be read.
+  virtual std::optional<WindowFacts> WindowAt(ScreenPoint point) {
+    static_cast<void>(point);
+    return std::nullopt;
+  }
+  // The screen as a run's window check reads it; nothing where unknown.
+  virtual std::optional<ScreenFacts> ScreenNow() const { return std::nullopt; }
+  // How window facts compare here, as the run compares them.
+  virtual WindowRules WindowMatchRules() const { return {}; }
+  // The value of TUNZO_GUARD in the checker's environment, which a run
+  // started from the same place would see.
+  virtual std::optional<std::string> GuardSetting() const { return std::nullopt; }
   // What would keep a click at click_point (nothing: before the first step)
   // from every program now, asked exactly as a run asks its desktop, and as
   // harmlessly. A platform that cannot tell finds nothing.

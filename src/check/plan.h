@@ -15,6 +15,8 @@
 #include "automation/script_steps.h"
 #include "check/check_probe.h"
 #include "core/geometry.h"
+#include "core/window_guard.h"
+#include "core/window_record.h"
 
 namespace tunzo {
 
@@ -70,6 +72,29 @@ struct PlanError {
   std::optional<ClickBarrier> barrier;
 };
 
+// A click against its recorded window, as the window file and the screen
+// stand now. The checker starts nothing, so a window that a launch of the
+// run brings up is not there yet: a run would wait for it.
+struct PlanWindowClick {
+  int line = 0;  // the click's first line
+  ScreenPoint screen;
+  RecordedWindow recorded;
+  std::optional<WindowFacts> now;
+  WindowVerdict verdict = WindowVerdict::kMatch;
+};
+
+// What a run's check of the windows would find, where the window file is.
+struct PlanWindowCheck {
+  std::string path;
+  bool switched_off = false;          // TUNZO_GUARD=0: a run clicks without the check
+  std::optional<std::string> error;   // the file cannot be used: a run stops before line 1
+  std::int32_t wait_seconds = 0;
+  std::optional<ScreenFacts> recorded_screen;
+  std::optional<ScreenFacts> screen_now;
+  std::optional<std::string> screen_change;  // a run stops before line 1
+  std::vector<PlanWindowClick> clicks;
+};
+
 struct Plan {
   std::string script_path;
   std::string display;  // where the run would click (CheckProbe::DisplayName)
@@ -83,6 +108,9 @@ struct Plan {
   int launches = 0;
   int clicks = 0;
   bool lines_beyond = false;  // the file goes on after the last line a run reads
+  // Nothing where no window file is beside the script: a run clicks as it
+  // always did.
+  std::optional<PlanWindowCheck> window_check;
 };
 
 // The last line a step reads: its first, or the one after for a click.

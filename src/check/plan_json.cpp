@@ -5,6 +5,7 @@
 
 #include "check/plan_text.h"
 #include "core/printable_text.h"
+#include "core/window_guard.h"
 
 namespace tunzo {
 namespace {
@@ -121,6 +122,57 @@ void WriteAction(JsonWriter& json, const PlanStep& step) {
   }
 }
 
+void WriteWindow(JsonWriter& json, std::string_view key, const std::optional<WindowFacts>& window) {
+  json.Key(key);
+  if (!window) {
+    json.Raw("null,");
+    return;
+  }
+  json.Raw("{").Field("class", window->class_name).Field("program", window->program).Field("title", window->title);
+  json.Close("},");
+}
+
+void WriteScreen(JsonWriter& json, std::string_view key, const std::optional<ScreenFacts>& screen) {
+  json.Key(key);
+  if (!screen) {
+    json.Raw("null,");
+    return;
+  }
+  json.Raw("{").Field("width", screen->width).Field("height", screen->height).Field("dpi", screen->dpi);
+  json.Key("monitors").Raw("[");
+  for (const ScreenRect& monitor : screen->monitors) {
+    json.Raw("{").Field("x", monitor.x).Field("y", monitor.y).Field("width", monitor.width);
+    json.Field("height", monitor.height).Close("},");
+  }
+  json.Close("],").Close("},");
+}
+
+void WriteWindowCheck(JsonWriter& json, const std::optional<PlanWindowCheck>& check) {
+  json.Key("window_check");
+  if (!check) {
+    json.Raw("null,");
+    return;
+  }
+  json.Raw("{").Field("file", check->path).Flag("switched_off", check->switched_off).Key("error");
+  json.Raw(check->error ? JsonString(*check->error) + "," : std::string("null,"));
+  json.Field("wait_s", check->wait_seconds);
+  WriteScreen(json, "recorded_screen", check->recorded_screen);
+  WriteScreen(json, "screen_now", check->screen_now);
+  json.Flag("screen_changed", check->screen_change.has_value()).Key("clicks").Raw("[");
+  for (const PlanWindowClick& click : check->clicks) {
+    json.Raw("{").Field("line", click.line).Point("screen", click.screen.x, click.screen.y);
+    if (click.recorded.desktop) {
+      WriteWindow(json, "recorded", std::nullopt);
+    } else {
+      WriteWindow(json, "recorded", WindowFacts{click.recorded.class_name, click.recorded.title, std::nullopt,
+                                                click.recorded.program, std::nullopt});
+    }
+    WriteWindow(json, "now", click.now);
+    json.Field("verdict", VerdictName(click.verdict)).Close("},");
+  }
+  json.Close("],").Close("},");
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -204,7 +256,9 @@ std::string PlanJson(const Plan& plan) {
   for (const PlanWarning& warning : plan.warnings) {
     json.Raw("{").Field("line", warning.line).Field("text", warning.text).Close("},");
   }
-  json.Close("],").Key("summary").Raw("{").Field("wait_ms", plan.total_wait_ms);
+  json.Close("],");
+  WriteWindowCheck(json, plan.window_check);
+  json.Key("summary").Raw("{").Field("wait_ms", plan.total_wait_ms);
   json.Field("launches", plan.launches).Field("clicks", plan.clicks).Close("},");
   json.Key("verdict").Raw("{").Flag("completes", !plan.error).Key("barrier");
   if (plan.error && plan.error->barrier) {

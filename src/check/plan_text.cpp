@@ -1,5 +1,8 @@
 #include "check/plan_text.h"
 
+#include "core/window_guard.h"
+#include "core/window_record.h"
+
 #include <cstdio>
 
 #include "core/errors.h"
@@ -163,6 +166,60 @@ std::string DurationText(std::int64_t milliseconds) {
 
 const char* BarrierName(ClickBarrier barrier) { return BarrierText(barrier).json_name; }
 
+namespace {
+
+// What a run's window check would do at a click, seen from now.
+std::string WindowOutlook(const PlanWindowClick& click, std::int32_t wait_seconds) {
+  switch (click.verdict) {
+    case WindowVerdict::kMatch: return "the recorded window is there: a run clicks";
+    case WindowVerdict::kElevated:
+      return "a program with higher rights than Tunzo's is there: a run would stop, the click not made";
+    case WindowVerdict::kNoWindow:
+    case WindowVerdict::kOtherWindow:
+    case WindowVerdict::kOverDesktop: break;
+  }
+  return std::string(VerdictName(click.verdict)) + " now: a run would wait up to " + std::to_string(wait_seconds) +
+         " s for the recorded window (a launch of the run may bring it up), then stop, the click not made";
+}
+
+std::string WindowCheckText(const PlanWindowCheck& check) {
+  std::string text = "\nwindow check: " + PrintableText(check.path);
+  if (check.switched_off) text += " (TUNZO_GUARD=0 is set: a run clicks without the check)";
+  if (check.error) return text + "\n  " + PrintableText(*check.error) + "\n";
+  text += ", each click waits up to " + std::to_string(check.wait_seconds) + " s for its window\n";
+  text += "  screen: recorded " + (check.recorded_screen ? ScreenText(*check.recorded_screen) : std::string("(none)")) +
+          ", now " + (check.screen_now ? ScreenText(*check.screen_now) : std::string("unknown")) +
+          (check.screen_change ? ": changed" : "") + "\n";
+  for (const PlanWindowClick& click : check.clicks) {
+    text += Padded("  line " + std::to_string(click.line), 11) + "recorded " + RecordedWindowText(click.recorded) + "\n";
+    text += std::string(12, ' ') + "now      " + WindowText(click.now) + "\n";
+    text += std::string(12, ' ') + WindowOutlook(click, check.wait_seconds) + "\n";
+  }
+  return text;
+}
+
+// The verdict's word on the window check, when it has one.
+std::string WindowVerdictText(const PlanWindowCheck& check) {
+  if (check.switched_off || check.error || check.screen_change) return "";
+  std::string waits, stops;
+  for (const PlanWindowClick& click : check.clicks) {
+    std::string& list = click.verdict == WindowVerdict::kElevated ? stops : waits;
+    if (click.verdict == WindowVerdict::kMatch) continue;
+    list += (list.empty() ? "" : ", ") + std::to_string(click.line);
+  }
+  if (waits.empty() && stops.empty()) return "window check: every recorded window is there now\n";
+  std::string text = "window check:";
+  if (!stops.empty()) text += " a run would stop at line " + stops + " (higher rights);";
+  if (!waits.empty()) {
+    text += " a run would wait at line " + waits + " for windows that are not there now, up to " +
+            std::to_string(check.wait_seconds) + " s each, and stop if they do not come;";
+  }
+  text.back() = '\n';
+  return text;
+}
+
+}  // namespace
+
 std::string PlanText(const Plan& plan) {
   std::string text = "script: " + PrintableText(plan.script_path) + "\n";
   text += "origin: client area at " + PointText(plan.origin.client_origin) + ", " + PrintableText(plan.origin.how) + "\n";
@@ -184,9 +241,13 @@ std::string PlanText(const Plan& plan) {
     text += "warning: " + (warning.line > 0 ? "line " + std::to_string(warning.line) + ": " : std::string()) +
             warning.text + "\n";
   }
+  if (plan.window_check) text += WindowCheckText(*plan.window_check);
   text += "\nsummary: " + DurationText(plan.total_wait_ms) + " of scripted waits, " +
           Counted(plan.launches, "launch", "launches") + ", " + Counted(plan.clicks, "click", "clicks") + "\n";
-  if (!plan.error) return text + "verdict: the run would complete\n";
+  if (!plan.error) {
+    text += "verdict: the run would complete\n";
+    return plan.window_check ? text + WindowVerdictText(*plan.window_check) : text;
+  }
   const PlanError& error = *plan.error;
   text += error.barrier ? "verdict: " + std::string(BarrierText(*error.barrier).finding) + ": a run would stop "
                         : std::string("verdict: the run would stop ");

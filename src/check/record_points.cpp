@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <utility>
+#include <variant>
 
 #include "automation/automation.h"
 #include "automation/script_steps.h"
@@ -15,6 +16,7 @@
 #include "check/script_check.h"
 #include "app/run_modes.h"
 #include "core/printable_text.h"
+#include "core/window_record.h"
 
 namespace tunzo {
 namespace {
@@ -27,6 +29,12 @@ struct RecordingStopped {};
 struct WatchFailed {
   std::string why;
 };
+
+// What a run compares a click's window with: the desktop where there was none.
+RecordedWindow Recorded(const std::optional<WindowFacts>& window) {
+  if (!window) return RecordedWindow{true, "", "", ""};
+  return RecordedWindow{false, window->class_name, window->program, window->title};
+}
 
 // A script held in memory, read as a run reads its file.
 class MemorySource : public ByteSource {
@@ -53,6 +61,7 @@ class ClickTaker : public Desktop {
         origin_(origin) {}
 
   const std::array<ClientPoint, kClicks>& Points() const { return points_; }
+  const std::array<RecordedWindow, kClicks>& Windows() const { return windows_; }
 
   bool SetCursorPos(ScreenPoint) override { return true; }
   bool LeftButtonDown() override { return true; }
@@ -78,9 +87,13 @@ class ClickTaker : public Desktop {
       points_[number - 1] = client;
       std::string line = counted;
       line.append(": client ").append(PointText(client)).append(", screen ").append(PointText(event->screen));
-      if (const std::optional<WindowFacts> window = live_.TopLevelWindowAt(event->screen)) {
+      const std::optional<WindowFacts> window = live_.TopLevelWindowAt(event->screen);
+      windows_[number - 1] = Recorded(window);
+      if (window) {
         line.append(", window ").append(Quoted(window->title));
         if (!window->class_name.empty()) line.append(" (").append(PrintableText(window->class_name)).append(")");
+      } else {
+        line.append(", no window (the desktop)");
       }
       platform_.Write(line.append("\n"));
       return true;
@@ -130,7 +143,24 @@ class ClickTaker : public Desktop {
   ScreenPoint origin_;
   std::size_t taken_ = 0;
   std::array<ClientPoint, kClicks> points_{};
+  std::array<RecordedWindow, kClicks> windows_{};
 };
+
+
+// The window file for what the recording saw, keeping the wait of a file
+// that was there (a person may have set it).
+std::string WindowFileFor(const std::array<RecordedWindow, kClicks>& windows, const std::optional<ScreenFacts>& screen,
+                          const std::optional<ScriptStore::Content>& old_file, std::string_view line_end) {
+  WindowRecord record;
+  if (old_file && old_file->exists) {
+    if (const auto old = ReadWindowRecord(old_file->bytes); std::holds_alternative<WindowRecord>(old)) {
+      record.wait_seconds = std::get<WindowRecord>(old).wait_seconds;
+    }
+  }
+  record.screen = screen;
+  std::copy(windows.begin(), windows.end(), record.clicks.begin());
+  return WindowRecordText(record, line_end);
+}
 
 std::string AsItWas(std::string_view file) {
   std::string text(" ");
@@ -181,6 +211,8 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
   platform.Write(opening.append(", ").append(PrintableText(origin.how)).append("\n"));
 
   ClickTaker desktop(platform, recording, copy, origin.client_origin);
+  // The screen the points are recorded on, before a launch can change it.
+  const std::optional<ScreenFacts> screen = recording.LiveDesktop().Screen();
   OriginWindow window(origin.client_origin);
   Automation run(desktop, window);
   ScriptPlace place;
@@ -219,7 +251,20 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
   if (!note.empty()) platform.WriteError(me + ": note: " + PrintableText(path) + ": " + PrintableText(note) + "\n");
   std::string done = "wrote the four points into " + PrintableText(path);
   if (backup) done.append(" (the previous version is ").append(PrintableText(*backup)).append(")");
-  platform.Write(done.append("\n\n"));
+  platform.Write(done.append("\n"));
+
+  // The windows go beside the points: from now on a run clicks only where
+  // the recorded window is.
+  const std::string window_path = probe.Join(folder, std::string(kWindowFileName));
+  const std::optional<ScriptStore::Content> old_windows = store.Read(window_path, error);
+  const std::string windows = WindowFileFor(desktop.Windows(), screen, old_windows, line_end);
+  if (!old_windows || !store.Replace(window_path, windows, std::nullopt, "", error)) {
+    platform.WriteError(me + ": cannot write " + PrintableText(window_path) + ": " + PrintableText(error) +
+                        "; the points are written, but a run checks them against " + std::string(kWindowFileName) +
+                        " as it was, or clicks without a check where there is none\n");
+    return kExitFileUnchanged;
+  }
+  platform.Write("wrote the windows under them into " + PrintableText(window_path) + "\n\n");
   platform.Write(PlanText(CheckScript(probe, path)));
   return 0;
 }

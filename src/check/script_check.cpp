@@ -7,6 +7,7 @@
 #include "automation/automation.h"
 #include "check/origin_window.h"
 #include "check/plan_warnings.h"
+#include "check/window_check_plan.h"
 #include "core/command_line.h"
 #include "core/errors.h"
 #include "core/integer_text.h"
@@ -231,6 +232,14 @@ Plan CheckScript(CheckProbe& probe, const std::string& script_path) {
     RecordError(plan, recorder, error);
   }
   if (recorder.Opened() && !plan.error) plan.lines_beyond = HasLinesBeyond(probe, script_path);
+  // The window file is read once the script is open, and stops a run
+  // before its first line where it cannot be used or the screen changed.
+  if (recorder.Opened()) {
+    plan.window_check = CheckWindows(probe, plan);
+    if (plan.window_check && (!plan.error || plan.error->line > 0)) {
+      if (std::optional<PlanError> stop = WindowCheckStop(*plan.window_check)) plan.error = std::move(stop);
+    }
+  }
   plan.warnings = PlanWarnings(plan);
   return plan;
 }

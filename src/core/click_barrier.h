@@ -23,6 +23,9 @@ struct WindowFacts {
   std::string title;                        // the window's title, as the user sees it
   std::optional<std::int64_t> process_id;   // the owning process, where known
   std::string program;                      // that process's program file, where known
+  // The owning process's integrity level (Windows: the mandatory label's
+  // relative id, 0x2000 medium, 0x3000 high), where it can be read.
+  std::optional<std::uint32_t> integrity_level;
   // The process id (and so the program) is what the window itself says
   // (X11's _NET_WM_PID, which any client may set to any number), not what
   // the system knows of the window's owner.

@@ -70,4 +70,8 @@ std::string InOutErrorMessage(int code) {
   throw EDesktopUnreachable(barrier, __builtin_return_address(0));
 }
 
+[[gnu::noinline]] void RaiseWindowCheck(const std::string& message) {
+  throw EWindowCheck(message, __builtin_return_address(0));
+}
+
 }  // namespace tunzo

@@ -5,7 +5,7 @@
 // was raised, so the unattended report can name that place.
 #pragma once
 
-#include <stdexcept>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -13,10 +13,14 @@
 
 namespace tunzo {
 
-class Exception : public std::runtime_error {
+// The message is held as a plain string: std::runtime_error's own copy of
+// it would link the library's second, reference-counted string type (some
+// 60 KB in the 32-bit Windows program).
+class Exception : public std::exception {
  public:
   Exception(const std::string& message, const void* raise_address)
-      : std::runtime_error(message), raise_address_(raise_address) {}
+      : message_(message), raise_address_(raise_address) {}
+  const char* what() const noexcept override { return message_.c_str(); }
 
   // The error kind's name as the reports show it ("EConvertError", ...).
   virtual const char* KindName() const noexcept = 0;
@@ -25,6 +29,7 @@ class Exception : public std::runtime_error {
   const void* RaiseAddress() const noexcept { return raise_address_; }
 
  private:
+  std::string message_;
   const void* raise_address_;
 };
 
@@ -61,6 +66,15 @@ class EDesktopUnreachable : public Exception {
   ClickBarrier barrier_;
 };
 
+// A click was not made because the window under its point is not the one
+// the recording saw there (or the screen is not the recorded one, or the
+// window file cannot be read): the run stops rather than click elsewhere.
+class EWindowCheck : public Exception {
+ public:
+  using Exception::Exception;
+  const char* KindName() const noexcept override { return "EWindowCheck"; }
+};
+
 // What is said of a barrier: the report's message ("The desktop is locked:
 // clicks cannot reach any program."), the checker's finding ("the desktop is
 // locked now") and the checker's JSON name ("locked").
@@ -86,5 +100,6 @@ std::string InOutErrorMessage(int code);
 // The same with a message of its own, for codes that are not the system's.
 [[noreturn]] void RaiseInOutError(int code, const std::string& message);
 [[noreturn]] void RaiseDesktopUnreachable(ClickBarrier barrier);
+[[noreturn]] void RaiseWindowCheck(const std::string& message);
 
 }  // namespace tunzo

@@ -11,17 +11,9 @@
 
 #include "core/click_barrier.h"
 #include "core/geometry.h"
+#include "core/screen_facts.h"  // ScreenRect
 
 namespace tunzo {
-
-// A rectangle of screen pixels: left, top, width and height.
-struct ScreenRect {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
 
 // One of the root window's children, as the server describes it.
 struct X11StackWindow {

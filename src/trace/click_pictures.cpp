@@ -1,9 +1,6 @@
 #include "trace/click_pictures.h"
 
 #include <algorithm>
-#include <cstdio>
-
-#include "core/printable_text.h"
 
 namespace tunzo {
 
@@ -27,49 +24,6 @@ void DrawCrosshair(Picture& picture, std::int32_t x, std::int32_t y) {
     paint(x + d, y);
     paint(x, y + d);
   }
-}
-
-std::string PictureFileName(const std::tm& run_start, int first_line) {
-  char name[64];
-  std::snprintf(name, sizeof name, "%04d%02d%02d-%02d%02d%02d-line%02d.png", run_start.tm_year + 1900,
-                run_start.tm_mon + 1, run_start.tm_mday, run_start.tm_hour, run_start.tm_min, run_start.tm_sec,
-                first_line);
-  return name;
-}
-
-std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (const char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      case '\'': escaped += "&#39;"; break;
-      default: escaped += c; break;
-    }
-  }
-  return escaped;
-}
-
-std::string PictureIndexHtml(const std::string& title, const std::vector<IndexedPicture>& pictures) {
-  std::string page = "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>";
-  page += HtmlEscaped(PrintableText(title));
-  page += "</title>\n<style>figure{margin:1em 0}figcaption{font-family:monospace;white-space:pre-wrap}</style>"
-          "</head>\n<body>\n<h1>";
-  page += HtmlEscaped(PrintableText(title));
-  page += "</h1>\n";
-  for (const IndexedPicture& picture : pictures) {
-    page += "<figure><img src=\"";
-    page += HtmlEscaped(picture.file_name);
-    page += "\" alt=\"";
-    page += HtmlEscaped(picture.file_name);
-    page += "\"><figcaption>";
-    page += HtmlEscaped(picture.record);
-    page += "</figcaption></figure>\n";
-  }
-  page += "</body></html>\n";
-  return page;
 }
 
 }  // namespace tunzo

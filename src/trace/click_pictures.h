@@ -1,13 +1,11 @@
 // Pictures of the clicks (TUNZO_SHOTS=DIR): right before each press, the
 // screen around the point with a crosshair on it, saved as a PNG file in the
-// folder the user named, and after the run an index.html there showing the
-// run's pictures with their trace records. Only that area is read; nothing
-// is written anywhere else.
+// folder the user named, with a page for the run and an index of runs there
+// (see run_pages.h). Only that area is read; nothing is written anywhere
+// else.
 #pragma once
 
 #include <cstdint>
-#include <ctime>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,15 +25,17 @@ struct Picture {
   std::vector<std::uint8_t> rgb;
 };
 
-// What the platform does for the pictures: read the screen, write a PNG.
+// What the platform does for the pictures: read the screen, encode a PNG.
 class ScreenPictures {
  public:
   virtual ~ScreenPictures() = default;
   // The screen's pixels in area (which lies on the screen); nothing when
   // they cannot be read.
   virtual std::optional<Picture> ReadArea(const ScreenArea& area) = 0;
-  // Writes picture to path as a PNG file; false when it cannot.
-  virtual bool WritePng(const Picture& picture, const std::string& path) = 0;
+  // The picture as the bytes of a PNG file; nothing when it cannot be
+  // encoded. The file itself is written by the caller, which opens it
+  // (see OutputFiles::WriteNewFile).
+  virtual std::optional<std::string> EncodePng(const Picture& picture) = 0;
 };
 
 inline constexpr std::int32_t kPictureWidth = 240;
@@ -51,21 +51,5 @@ ScreenArea PictureArea(ScreenPoint point, std::int32_t screen_width, std::int32_
 // Draws a crosshair centred on (x, y) of the picture, the pixel itself
 // included, cut at the picture's edges.
 void DrawCrosshair(Picture& picture, std::int32_t x, std::int32_t y);
-
-// "20261216-020000-line05.png": the run's start (local time) and the first
-// line of the click; the names of a run sort in the order of its clicks.
-std::string PictureFileName(const std::tm& run_start, int first_line);
-
-// One picture of the index: its file name and its trace record.
-struct IndexedPicture {
-  std::string file_name;
-  std::string record;
-};
-
-// The index page: each picture with its record under it, HTML-escaped.
-std::string PictureIndexHtml(const std::string& title, const std::vector<IndexedPicture>& pictures);
-
-// Escapes &, <, >, " and ' for HTML text and attributes.
-std::string HtmlEscaped(std::string_view text);
 
 }  // namespace tunzo

@@ -1,6 +1,5 @@
 #include "trace/run_trace.h"
 
-#include <fstream>
 #include <utility>
 
 #include "app/run_modes.h"
@@ -26,9 +25,9 @@ std::string ErrorText(const std::exception& error) {
 RunTrace::RunTrace(Desktop& desktop, TraceSink* sink, RunFacts facts)
     : desktop_(desktop), sink_(sink), facts_(std::move(facts)), start_(std::chrono::steady_clock::now()) {}
 
-void RunTrace::TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn) {
+void RunTrace::TakePictures(ScreenPictures& pictures, ShotsFolder& folder, std::function<void(std::string_view)> warn) {
   pictures_ = &pictures;
-  picture_folder_ = std::move(folder);
+  shots_ = &folder;
   warn_ = std::move(warn);
 }
 
@@ -44,10 +43,16 @@ void RunTrace::Write(const TraceRecord& record) {
 
 void RunTrace::RunBegins(const ScriptPlace& place) {
   start_ = std::chrono::steady_clock::now();
-  const std::time_t now = std::time(nullptr);
-  if (const std::tm* local = std::localtime(&now)) run_start_ = *local;
+  if (shots_ != nullptr) {
+    // The local time (which reads the time zone) only for the pictures.
+    std::tm run_start{};
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* local = std::localtime(&now)) run_start = *local;
+    shots_->StartRun(run_start);
+  }
   place_ = &place;
   reading_line_ = 1;
+  checked_.reset();
   lines_.clear();
   // The run names its folder before it opens the file there.
   std::string script = place.folder;
@@ -56,6 +61,8 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
     script += separators.front();
   }
   script += kScriptFileName;
+  if (shots_ != nullptr) shots_->SetScript(script);
+  if (sink_ == nullptr) return;
   TraceRecord record = Record("start");
   record.Text("version", facts_.version)
       .Text("display", facts_.display)
@@ -75,16 +82,32 @@ void RunTrace::LineEnded(bool) { ++reading_line_; }
 
 void RunTrace::BeforePress(const PressAt& press) {
   if (place_ == nullptr || !press.step) return;
-  press_ = PressSeen{desktop_.TopLevelWindowAt(press.place.screen), {}};
+  press_ = PressSeen{desktop_.TopLevelWindowAt(press.place.screen), {}, *press.step, press.place};
   if (pictures_ != nullptr) press_->picture = TakePicture(press.place.screen, press.step->first_line);
+}
+
+void RunTrace::WindowChecked(const WindowCheckDone& check) {
+  if (place_ != nullptr) checked_ = check;
 }
 
 void RunTrace::StepEnded(const StepDone& done) {
   if (place_ == nullptr) return;
   // After an error the step was not done; but a click whose release the
-  // system refused was made, and says so.
+  // system refused was made, and says so; and a click the window check
+  // refused is recorded with what was there, and its picture kept.
   const bool released = done.click && done.click->released;
-  if (done.failed && !released) return;
+  const bool check_refused = done.failed && done.click && checked_ && checked_->line == done.at.first_line &&
+                             checked_->wait.verdict != WindowVerdict::kMatch;
+  if (check_refused) {
+    press_ = PressSeen{checked_->wait.seen, {}, done.at, done.click->place};
+    if (pictures_ != nullptr) press_->picture = TakePicture(done.click->place.screen, done.at.first_line);
+  }
+  if (done.failed && !released && !check_refused) {
+    checked_.reset();
+    return;
+  }
+  // With pictures alone, only a click's record is wanted (for its page).
+  if (sink_ == nullptr && done.at.step != Step::kClick) return;
   TraceRecord record = Record(RecordNameOf(done.at.step));
   record.Lines(done.at.first_line, done.at.last_line);
   switch (done.at.step) {
@@ -134,9 +157,14 @@ void RunTrace::RecordClick(TraceRecord& record, const ClickDone& click) {
     if (window->process_id && window->process_claimed_by_window) record.Text("claimed_by", "window");
   }
   if (click.refused) record.Number("refused", 1);
+  if (checked_) {
+    record.Text("check", VerdictName(checked_->wait.verdict)).Number("check_waited_ms", checked_->wait.waited_ms);
+    if (checked_->wait.verdict != WindowVerdict::kMatch) record.Number("not_made", 1);
+    checked_.reset();
+  }
   if (!seen.picture.empty()) {
     record.Text("picture", seen.picture);
-    indexed_.push_back({seen.picture, record.Line()});
+    shots_->AddToPage({seen.picture, record.Line()});
   }
 }
 
@@ -144,13 +172,29 @@ void RunTrace::RunEnded(const RunEnd& end) {
   if (place_ == nullptr) return;
   TraceRecord record = Record("end");
   record.Number("exit_code", end.completed ? 0 : 1);
+  const std::string record_error = end.completed ? std::string() : end.error != nullptr ? ErrorText(*end.error) : "Exception";
   if (!end.completed) {
-    record.Text("error", end.error != nullptr ? ErrorText(*end.error) : "Exception");
+    record.Text("error", record_error);
     if (place_->opened) record.Number("line", place_->line);
   }
   Write(record);
+  if (shots_ != nullptr) {
+    // A click whose press was refused, or that a check stopped before its
+    // press, has its picture on the page too.
+    if (press_ && !press_->picture.empty()) {
+      TraceRecord click = Record("click");
+      click.Lines(press_->step.first_line, press_->step.last_line)
+          .Point("client", press_->place.client.x, press_->place.client.y)
+          .Point("screen", press_->place.screen.x, press_->place.screen.y)
+          .Number("refused", 1)
+          .Text("picture", press_->picture);
+      shots_->AddToPage({press_->picture, click.Line()});
+    }
+    shots_->EndRun(end.completed ? 0 : 1, end.completed ? std::string() : record_error,
+                   !end.completed && place_->opened ? std::optional<int>(place_->line) : std::nullopt);
+  }
+  press_.reset();
   place_ = nullptr;
-  if (pictures_ != nullptr) WriteIndex();
 }
 
 std::string RunTrace::TakePicture(ScreenPoint point, int first_line) {
@@ -166,28 +210,16 @@ std::string RunTrace::TakePicture(ScreenPoint point, int first_line) {
   std::optional<Picture> picture = pictures_->ReadArea(area);
   if (!picture) return {};
   DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);
-  std::string name = PictureFileName(run_start_, first_line);
-  std::string path = picture_folder_;
-  path += desktop_.LaunchFolderRules().separators.front();
-  path += name;
-  if (!pictures_->WritePng(*picture, path)) {
-    std::string warning = "cannot write the picture ";
-    warning += path;
-    warn_(warning);
+  std::string name = PictureFileName(shots_->Stem(), first_line);
+  const std::optional<std::string> png = pictures_->EncodePng(*picture);
+  const std::optional<std::string> why =
+      png ? shots_->WritePicture(name, *png) : "cannot encode the picture " + shots_->PathOf(name);
+  if (why) {
+    warn_(*why);
     pictures_ = nullptr;  // one warning; the run goes on without pictures
     return {};
   }
   return name;
-}
-
-void RunTrace::WriteIndex() {
-  std::string title = "Tunzo run of ";
-  title += PictureFileName(run_start_, 0).substr(0, 15);
-  std::string path = picture_folder_;
-  path += desktop_.LaunchFolderRules().separators.front();
-  path += "index.html";
-  std::ofstream index(path, std::ios::binary | std::ios::trunc);
-  index << PictureIndexHtml(title, indexed_);
 }
 
 }  // namespace tunzo

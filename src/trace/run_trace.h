@@ -9,11 +9,14 @@
 //          pid (where the system tells it) or failed (the reason)
 //   click  lines, client, screen, then the window under the point: class,
 //          title, pid, program (each only where known); refused=1 when the
-//          system refused the input; picture, its file, with pictures
+//          system refused the input; with a window file, check (the window
+//          check's verdict: match, other window, no window, window over
+//          the desktop, elevated) and check_waited_ms, and for a click the
+//          check refused, not_made=1; picture, its file, with pictures
 //   end    exit_code, and error and line after an error
 //
-// With pictures, each click's record also goes under its picture in the
-// folder's index.html.
+// With pictures, each click's record also goes under its picture on the
+// run's page in the pictures' folder (see shots_folder.h).
 //
 // It changes nothing the run does; it only asks the desktop one more thing,
 // the window under a click's point, right before the press.
@@ -31,6 +34,7 @@
 #include "automation/run_observer.h"
 #include "platform.h"
 #include "trace/click_pictures.h"
+#include "trace/shots_folder.h"
 #include "trace/trace_record.h"
 #include "trace/trace_sink.h"
 
@@ -42,15 +46,16 @@ class RunTrace : public RunObserver, private LineTap {
   // sink: where records go; null for pictures alone.
   RunTrace(Desktop& desktop, TraceSink* sink, RunFacts facts);
 
-  // Takes a picture of each click into folder (a full path) through
-  // pictures. The first picture that cannot be written is reported once
-  // through warn, and no more are taken.
-  void TakePictures(ScreenPictures& pictures, std::string folder, std::function<void(std::string_view)> warn);
+  // Takes a picture of each click into folder through pictures. The first
+  // picture that cannot be written is reported once through warn, and no
+  // more are taken.
+  void TakePictures(ScreenPictures& pictures, ShotsFolder& folder, std::function<void(std::string_view)> warn);
 
   // RunObserver
   void RunBegins(const ScriptPlace& place) override;
   LineTap* LineWatch() override { return this; }
   void BeforePress(const PressAt& press) override;
+  void WindowChecked(const WindowCheckDone& check) override;
   void StepEnded(const StepDone& done) override;
   void RunEnded(const RunEnd& end) override;
 
@@ -59,6 +64,8 @@ class RunTrace : public RunObserver, private LineTap {
   struct PressSeen {
     std::optional<WindowFacts> window;
     std::string picture;  // its file's name, when one was written
+    StepAt step;
+    ClickPlace place;
   };
 
   // LineTap: the lines' texts, cut after a few hundred bytes.
@@ -76,7 +83,6 @@ class RunTrace : public RunObserver, private LineTap {
   // The picture of the screen around point, with the crosshair; its file's
   // name, empty when none was written.
   std::string TakePicture(ScreenPoint point, int first_line);
-  void WriteIndex();
 
   Desktop& desktop_;
   TraceSink* sink_;
@@ -86,11 +92,10 @@ class RunTrace : public RunObserver, private LineTap {
   int reading_line_ = 1;  // the line the tap is being handed
   std::map<int, std::string> lines_;
   std::optional<PressSeen> press_;
+  std::optional<WindowCheckDone> checked_;  // the window check at the click being made
   ScreenPictures* pictures_ = nullptr;
-  std::string picture_folder_;
+  ShotsFolder* shots_ = nullptr;
   std::function<void(std::string_view)> warn_;
-  std::tm run_start_{};
-  std::vector<IndexedPicture> indexed_;
 };
 
 }  // namespace tunzo

@@ -1,8 +1,7 @@
 #include "trace/trace_setup.h"
 
-#include <fstream>
-
 #include "core/printable_text.h"
+#include "trace/trace_file.h"
 
 namespace tunzo {
 namespace {
@@ -21,11 +20,17 @@ class StandardErrorSink : public TraceSink {
   Shell& shell_;
 };
 
-void Warn(Shell& shell, std::string_view why, const std::string& path) {
+// "tunzo: TUNZO_TRACE: cannot write to /x/t.log (a symbolic link); ...".
+void Warn(Shell& shell, std::string_view what, const std::string& path, std::string_view why = {}) {
   std::string line = "tunzo: TUNZO_TRACE: ";
-  line += why;
+  line += what;
   line += ' ';
   line += PrintableText(path);
+  if (!why.empty()) {
+    line += " (";
+    line += PrintableText(why);
+    line += ')';
+  }
   line += "; the run goes on without a trace";
   line += shell.PrintedLineEnd();
   shell.WriteStandardError(line);
@@ -39,15 +44,16 @@ void WarnAboutPictures(Shell& shell, std::string_view what) {
   shell.WriteStandardError(line);
 }
 
-// The pictures' folder as a full path (a relative one is taken from the
-// folder the run starts in, since launches move the current directory);
-// nothing, after one warning, when its index cannot be written there.
-std::optional<std::string> PictureFolder(Shell& shell, Desktop& desktop, PathStyle style, ScreenPictures* pictures) {
+// The pictures' folder, at its full path (a relative one is taken from the
+// folder the run starts in, since launches move the current directory),
+// made when missing; nothing, after one warning, when it cannot be used.
+std::unique_ptr<ShotsFolder> PictureFolder(Shell& shell, Desktop& desktop, PathStyle style, OutputFiles& files,
+                                           ScreenPictures* pictures) {
   const std::optional<std::string> value = shell.EnvironmentVariable("TUNZO_SHOTS");
-  if (!value || value->empty()) return std::nullopt;
+  if (!value || value->empty()) return nullptr;
   if (pictures == nullptr) {
     WarnAboutPictures(shell, "pictures are not taken on this system");
-    return std::nullopt;
+    return nullptr;
   }
   std::string folder = *value;
   const char separator = desktop.LaunchFolderRules().separators.front();
@@ -57,26 +63,17 @@ std::optional<std::string> PictureFolder(Shell& shell, Desktop& desktop, PathSty
     full += folder;
     folder = full;
   }
-  std::string index = folder;
-  index += separator;
-  index += "index.html";
-  // Written now, empty, so that a folder that cannot be written is known
-  // before the first step; the run's pictures fill it at the end.
-  std::ofstream probe(index, std::ios::binary | std::ios::trunc);
-  probe << PictureIndexHtml("Tunzo run", {});
-  probe.flush();
-  if (!probe) {
-    std::string what = "cannot write to ";
-    what += folder;
-    WarnAboutPictures(shell, what);
-    return std::nullopt;
+  auto shots = std::make_unique<ShotsFolder>(files, folder, separator);
+  if (const std::optional<std::string> why = shots->Prepare()) {
+    WarnAboutPictures(shell, *why);
+    return nullptr;
   }
-  return folder;
+  return shots;
 }
 
 }  // namespace
 
-std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle style, const TraceFileOpener& open_file,
+std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle style, OutputFiles& files,
                                   ScreenPictures* pictures, const std::function<RunFacts()>& facts) {
   const TraceSetting setting = ReadTraceSetting(shell.EnvironmentVariable("TUNZO_TRACE"), style);
   std::unique_ptr<TraceSink> sink;
@@ -89,17 +86,19 @@ std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle styl
     case TraceTarget::kStandardError:
       sink = std::make_unique<StandardErrorSink>(shell);
       break;
-    case TraceTarget::kFile:
-      sink = open_file(setting.path);
-      if (!sink) Warn(shell, "cannot write to", setting.path);
+    case TraceTarget::kFile: {
+      AppendedFile file = OpenTraceFile(files, setting.path);
+      sink = std::move(file.sink);
+      if (!sink) Warn(shell, "cannot write to", setting.path, file.why);
       break;
+    }
   }
-  const std::optional<std::string> folder = PictureFolder(shell, desktop, style, pictures);
+  std::unique_ptr<ShotsFolder> folder = PictureFolder(shell, desktop, style, files, pictures);
   if (!sink && !folder) return nullptr;
   auto trace = std::make_unique<Trace>(desktop, std::move(sink), facts());
   if (folder) {
-    trace->observer().TakePictures(*pictures, *folder,
-                                   [&shell](std::string_view what) { WarnAboutPictures(shell, what); });
+    trace->TakePictures(*pictures, std::move(folder),
+                        [&shell](std::string_view what) { WarnAboutPictures(shell, what); });
   }
   return trace;
 }

@@ -7,16 +7,13 @@
 #include <string>
 
 #include "platform.h"
+#include "trace/output_files.h"
+#include "trace/shots_folder.h"
 #include "trace/trace_setting.h"
 #include "trace/trace_sink.h"
 #include "trace/run_trace.h"
 
 namespace tunzo {
-
-// Opens a file for appending records, creating it (readable and writable by
-// its owner alone) when it is missing and never truncating it; null when it
-// cannot be opened for writing.
-using TraceFileOpener = std::function<std::unique_ptr<TraceSink>(const std::string& path)>;
 
 // The trace and what it writes to.
 class Trace {
@@ -25,18 +22,26 @@ class Trace {
   Trace(Desktop& desktop, std::unique_ptr<TraceSink> sink, RunFacts facts)
       : sink_(std::move(sink)), observer_(desktop, sink_.get(), std::move(facts)) {}
   RunTrace& observer() { return observer_; }
+  // The pictures' folder, kept as long as the trace.
+  void TakePictures(ScreenPictures& pictures, std::unique_ptr<ShotsFolder> folder,
+                    std::function<void(std::string_view)> warn) {
+    shots_ = std::move(folder);
+    observer_.TakePictures(pictures, *shots_, std::move(warn));
+  }
 
  private:
   std::unique_ptr<TraceSink> sink_;
+  std::unique_ptr<ShotsFolder> shots_;
   RunTrace observer_;
 };
 
 // The trace TUNZO_TRACE asks for, over desktop, with the pictures
 // TUNZO_SHOTS asks for where pictures (the platform's) is given; null when
-// both are off. A trace file that is refused or cannot be opened, or a
-// pictures folder that cannot be written, gives one warning on standard
-// error, and the run goes on as without that variable.
-std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle style, const TraceFileOpener& open_file,
+// both are off. The trace's file and the pictures are written through files.
+// A trace file that is refused or cannot be opened, or a pictures folder
+// that cannot be made or written, gives one warning on standard error, and
+// the run goes on as without that variable.
+std::unique_ptr<Trace> StartTrace(Shell& shell, Desktop& desktop, PathStyle style, OutputFiles& files,
                                   ScreenPictures* pictures, const std::function<RunFacts()>& facts);
 
 }  // namespace tunzo

@@ -2,12 +2,13 @@
 # TUNZO_SHOTS on a real display: a PNG of the screen around each click, taken
 # after the move and before the press, with the crosshair's colour at the
 # point and the click recorder's colour around it, named by the run's start
-# and the click's line, and an index.html that shows them with their records;
-# libpng is loaded only for it; a folder that cannot be written gives one
-# warning and the run ends as it would without.
+# and the click's line, a page for each run that shows them with their
+# records and an index.html of the runs; libpng is loaded only for it; the
+# folder is made when missing, for its owner alone; a folder that cannot be
+# made or written gives one warning and the run ends as it would without.
 source "$(dirname "$0")/lib.sh"
 start_xvfb
-mkdir -p "$WORK/run" "$WORK/shots"
+mkdir -p "$WORK/run"
 cd "$WORK/run"
 
 crosshair="srgb(255,0,255)"
@@ -21,6 +22,9 @@ status=0
 TUNZO_SHOTS="$WORK/shots" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
 expect_eq "exit code" 0 "$status"
 expect_eq "nothing on standard error" "" "$(cat "$WORK/stderr")"
+expect_eq "the missing folder was made for its owner alone" 700 "$(stat -c %a "$WORK/shots")"
+expect_eq "pictures, page and index are for the owner alone" 600 \
+  "$(stat -c %a "$WORK"/shots/* | sort -u | paste -sd' ')"
 pictures=$(cd "$WORK/shots" && ls *.png | paste -sd' ')
 expect_eq "one picture per click, named by the run's start and the click's line" yes \
   "$(grep -qE '^([0-9]{8}-[0-9]{6})-line05\.png \1-line08\.png \1-line13\.png \1-line16\.png$' <<<"$pictures" && echo yes || echo "no: $pictures")"
@@ -35,10 +39,19 @@ for picture in "$WORK"/shots/*.png; do
   expect_eq "$name: the recorder around it" "$recorder $recorder" \
     "$(convert "$picture" -format '%[pixel:p{100,5}] %[pixel:p{110,150}]' info:)"
 done
-index="$WORK/shots/index.html"
-expect_eq "the index shows the four pictures" 4 "$(grep -c '<img src="[0-9-]*line[0-9]*\.png"' "$index")"
+page=$(ls "$WORK"/shots/run-*.html)
+expect_eq "the run's page shows the four pictures" 4 "$(grep -c '<img src="[0-9-]*line[0-9]*\.png"' "$page")"
 expect_eq "each with its record, HTML-escaped" 1 \
-  "$(grep -c 'click lines=13-14 client=(50,60) .*class=&quot;ClickRecorder&quot;' "$index")"
+  "$(grep -c 'click lines=13-14 client=(50,60) .*class=&quot;ClickRecorder&quot;' "$page")"
+expect_eq "the page names the script and the outcome" 2 \
+  "$(grep -cE "class=\"script\">$WORK/run/TUNZO2.CFG<|>exit code 0<" "$page")"
+index="$WORK/shots/index.html"
+expect_eq "the index has the run's row, linking its page" 1 \
+  "$(grep -c "^<tr class=\"run\"><td><a href=\"$(basename "$page")\">" "$index")"
+
+# A link planted at the index's name is replaced, never written through.
+printf 'not an index\n' >"$WORK/victim"
+ln -sf "$WORK/victim" "$index"
 
 # libpng is mapped only when pictures are asked for.
 write_script TUNZO2.CFG 0 "" "" 0 0 0 0 0 0 0 "" 0 0 0 0 0 0
@@ -46,17 +59,44 @@ expect_eq "no libpng without TUNZO_SHOTS" 0 \
   "$(LD_DEBUG=files timeout 60 "$TUNZO" /O 2>&1 | grep -c 'file=libpng16' || true)"
 expect_eq "libpng with it" yes \
   "$(TUNZO_SHOTS="$WORK/shots" LD_DEBUG=files timeout 60 "$TUNZO" /O 2>&1 | grep -q 'file=libpng16' && echo yes || echo no)"
+expect_eq "the link's target is untouched" "not an index" "$(cat "$WORK/victim")"
+expect_eq "the index is a file again" "regular file" "$(stat -c %F "$index")"
+# Every run keeps its row, the newest first, and its own page.
+TUNZO_SHOTS="$WORK/shots" timeout 60 "$TUNZO" /O
+expect_eq "two runs in the index, three pages" "2 3" \
+  "$(grep -c '^<tr class="run">' "$index") $(ls "$WORK"/shots/run-*.html | wc -l)"
+newest=$(ls "$WORK"/shots/run-*.html | sort | tail -n1)
+expect_eq "the newest first" "$(basename "$newest")" \
+  "$(grep -m1 '^<tr class="run">' "$index" | sed -E 's/^<tr class="run"><td><a href="([^"]*)".*/\1/')"
+expect_eq "no temporary file is left" "" "$(ls -A "$WORK/shots" | grep '^\.' || true)"
 
-# A folder that cannot be written: one warning, and the exit code and words
-# of the same run without the variable (here a run that an error stops).
+# A picture is a new file: a link planted at its name (known here, the
+# clock being fixed) is not written through; one warning names the file,
+# and the run goes on without pictures.
+mkdir "$WORK/fixed"
+printf 'not a picture\n' >"$WORK/victim"
+ln -s "$WORK/victim" "$WORK/fixed/20261216-020000-line05.png"
+write_script TUNZO2.CFG 0 "" "" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
+status=0
+TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 TUNZO_SHOTS="$WORK/fixed" \
+  timeout 60 faketime '2026-12-16 02:00:00' "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+expect_eq "a planted picture name: the exit code" 0 "$status"
+expect_eq "a planted picture name: one warning" \
+  "tunzo: TUNZO_SHOTS: cannot write the picture $WORK/fixed/20261216-020000-line05.png: File exists; the run goes on without pictures" \
+  "$(cat "$WORK/stderr")"
+expect_eq "the link's target is untouched" "not a picture" "$(cat "$WORK/victim")"
+
+# A folder that cannot be made (its parent is missing: only the last folder
+# is made): one warning naming both, and the exit code and words of the
+# same run without the variable (here a run that an error stops).
 write_script TUNZO2.CFG 0 "" "" 0 107x 0
 without=0
 TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr-without" || without=$?
 with=0
-TUNZO_SHOTS="$WORK/no such folder" TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
+TUNZO_SHOTS="$WORK/no such folder/shots" TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
 expect_eq "unwritable folder: the exit code of the run without it" "$without" "$with"
 expect_eq "unwritable folder: one warning" \
-  "tunzo: TUNZO_SHOTS: cannot write to $WORK/no such folder; the run goes on without pictures" \
+  "tunzo: TUNZO_SHOTS: cannot make the folder $WORK/no such folder/shots: the folder it would be in, $WORK/no such folder, does not exist; the run goes on without pictures" \
   "$(head -n1 "$WORK/stderr")"
 expect_eq "unwritable folder: then what the run says without it" "$(cat "$WORK/stderr-without")" \
   "$(tail -n +2 "$WORK/stderr")"

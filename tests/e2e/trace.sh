@@ -61,4 +61,33 @@ for target in "relative.trace" "$WORK/no such folder/t.trace" "$WORK"; do
   expect_eq "[$target]: the warning" 1 "$(head -n1 "$WORK/stderr" | grep -c '^tunzo: TUNZO_TRACE: .*; the run goes on without a trace$')"
 done
 expect_eq "no relative trace file was written" no "$([ -e relative.trace ] && echo yes || echo no)"
+
+# Names planted where the trace goes: a link is not followed and a FIFO
+# does not hold the run (it would wait for a reader before line 1); each
+# gives one warning with its reason, and the run goes on without a trace.
+printf 'not the trace\n' >"$WORK/victim"
+ln -s "$WORK/victim" "$WORK/linked.trace"
+mkfifo "$WORK/fifo.trace"
+for planted in "linked.trace:a symbolic link" "fifo.trace:not a regular file"; do
+  name=${planted%%:*} why=${planted#*:}
+  with=0
+  TUNZO_TRACE="$WORK/$name" TUNZO_NO_BOX=1 timeout 20 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
+  expect_eq "[$name]: the exit code of the run without it" "$without" "$with"
+  expect_eq "[$name]: one warning with its reason" \
+    "tunzo: TUNZO_TRACE: cannot write to $WORK/$name ($why); the run goes on without a trace" \
+    "$(head -n1 "$WORK/stderr")"
+done
+expect_eq "the link's target is untouched" "not the trace" "$(cat "$WORK/victim")"
+
+# A full trace file is moved aside at the start of a run (replacing the one
+# moved before) and a new one begun: a nightly job's trace stays bounded.
+write_script TUNZO2.CFG 0 "" "" 0 0 0 0 0 0 0 "" 0 0 0 0 0 0
+printf 'older\n' >"$WORK/night.trace.1"
+head -c $((4 * 1024 * 1024)) /dev/zero | tr '\0' x >"$WORK/night.trace"
+TUNZO_TRACE="$WORK/night.trace" timeout 60 "$TUNZO" /O
+expect_eq "the full file is now NAME.1" $((4 * 1024 * 1024)) "$(stat -c %s "$WORK/night.trace.1")"
+expect_eq "the new file holds this run alone" "15 600" \
+  "$(grep -c '^trace ' "$WORK/night.trace") $(stat -c %a "$WORK/night.trace")"
+TUNZO_TRACE="$WORK/night.trace" timeout 60 "$TUNZO" /O
+expect_eq "a file under the bound is appended to" 30 "$(grep -c '^trace ' "$WORK/night.trace")"
 finish

@@ -45,8 +45,17 @@ class FakeProbe : public CheckProbe {
     std::shared_ptr<std::size_t> count_;
   };
 
+  // The window file beside the script, and what is under each point now.
+  std::optional<std::string> window_file;
+  std::function<std::optional<WindowFacts>(ScreenPoint)> window_at;
+  std::optional<std::string> guard_setting;
+
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override {
     opened.push_back(path);
+    if (path.ends_with("TUNZO2.WIN")) {
+      if (!window_file) RaiseInOutError(2);
+      return std::make_unique<StringSource>(*window_file);
+    }
     if (!script) RaiseInOutError(2);
     auto source = std::make_unique<StringSource>(*script);
     if (fail_read_at) source->FailAt(*fail_read_at, 5);
@@ -81,6 +90,11 @@ class FakeProbe : public CheckProbe {
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
   std::optional<PointerScreen> Screen() const override { return screen; }
   PointerScreen screen{1280, 1024};
+  std::optional<ScreenFacts> ScreenNow() const override { return ScreenFacts{1280, 1024, 96, {}}; }
+  std::optional<WindowFacts> WindowAt(ScreenPoint point) override {
+    return window_at ? window_at(point) : std::nullopt;
+  }
+  std::optional<std::string> GuardSetting() const override { return guard_setting; }
   // The answer to each barrier question, in order (past the end: nothing).
   std::vector<std::optional<ClickBarrier>> barriers;
   std::vector<std::optional<ScreenPoint>> barrier_questions;
@@ -321,6 +335,85 @@ TEST(CheckScript, ADesktopNoClickCanReach) {
   EXPECT_FALSE(plan.error);
   EXPECT_EQ(probe.barrier_questions.size(), 5u);
   EXPECT_TRUE(ParsedJson(PlanJson(plan))["verdict"]["barrier"].IsNull());
+}
+
+// Clicks at screen (445, 207), (445, 207), (1435, 1187) and (435, 187).
+const std::string kFourClicks = Lines({"0", "", "", "0", "10", "20", "0", "10", "20", "0", "", "0", "1000", "1000",
+                                       "0", "0", "0"});
+
+TEST(CheckScript, WindowCheckShowsRecordedAgainstNowAndWhereARunWouldWait) {
+  FakeProbe probe;
+  probe.window_file =
+      "Tunzo windows 1\nwait: 12\nscreen: 1280 x 1024 at 96 dpi\n"
+      "click 1: window\nclass: Gedit\nprogram: /usr/bin/gedit\ntitle: notes\n"
+      "click 2: no window\n"
+      "click 3: no window\n"
+      "click 4: window\nclass: XTerm\n";
+  probe.window_at = [](ScreenPoint point) -> std::optional<WindowFacts> {
+    if (point.x > 1000) return std::nullopt;
+    return WindowFacts{"Gedit", "other", 7, "/usr/bin/gedit", std::nullopt};
+  };
+  const Plan plan = Check(probe, kFourClicks);
+  ASSERT_FALSE(plan.error) << plan.error->message;
+  ASSERT_TRUE(plan.window_check);
+  const PlanWindowCheck& check = *plan.window_check;
+  EXPECT_EQ(check.path, "TUNZO2.WIN");
+  ASSERT_EQ(check.clicks.size(), 4u);
+  const WindowVerdict expected[] = {WindowVerdict::kMatch, WindowVerdict::kOverDesktop, WindowVerdict::kMatch,
+                                    WindowVerdict::kOtherWindow};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(check.clicks[i].verdict, expected[i]) << i;
+
+  const std::string text = PlanText(plan);
+  EXPECT_NE(text.find("window check: TUNZO2.WIN, each click waits up to 12 s for its window\n"
+                      "  screen: recorded 1280 x 1024 at 96 dpi, now 1280 x 1024 at 96 dpi\n"
+                      "  line 5    recorded \"notes\" (class Gedit, program /usr/bin/gedit)\n"
+                      "            now      \"other\" (class Gedit, program /usr/bin/gedit)\n"
+                      "            the recorded window is there: a run clicks\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("window check: a run would wait at line 8, 16 for windows that are not there now, up to 12 s "
+                      "each, and stop if they do not come\n"),
+            std::string::npos)
+      << text;
+  const json::Value json = ParsedJson(PlanJson(plan));
+  EXPECT_EQ(json["window_check"]["clicks"].items[1]["verdict"].text, "window over the desktop");
+  EXPECT_TRUE(json["window_check"]["clicks"].items[1]["recorded"].IsNull());
+  EXPECT_EQ(json["window_check"]["clicks"].items[3]["recorded"]["class"].text, "XTerm");
+  EXPECT_EQ(json["window_check"]["recorded_screen"]["dpi"].text, "96");
+
+  // Without the file the plan says nothing of windows.
+  FakeProbe plain;
+  EXPECT_FALSE(Check(plain, kFourClicks).window_check);
+  EXPECT_TRUE(ParsedJson(PlanJson(Check(plain, kFourClicks)))["window_check"].IsNull());
+}
+
+TEST(CheckScript, WindowCheckThatStopsARunBeforeLine1) {
+  const std::string clicks = "click 1: no window\nclick 2: no window\nclick 3: no window\nclick 4: no window\n";
+  const struct {
+    const char* name;
+    std::string file;
+    std::optional<std::string> setting;
+    std::optional<std::string> stop;
+  } cases[] = {
+      {"another screen", "Tunzo windows 1\nscreen: 1024 x 768 at 96 dpi\n" + clicks, std::nullopt,
+       "The screen is 1280 x 1024 at 96 dpi, but the clicks were recorded on 1024 x 768 at 96 dpi"},
+      {"a file a run cannot use", "Tunzo windows 1\nclick 1: no window\n", std::nullopt,
+       "TUNZO2.WIN: click 2 is missing"},
+      {"switched off", "Tunzo windows 1\nscreen: 1024 x 768 at 96 dpi\n" + clicks, "0", std::nullopt},
+      {"the same screen", "Tunzo windows 1\nscreen: 1280 x 1024 at 96 dpi\n" + clicks, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    FakeProbe probe;
+    probe.window_file = c.file;
+    probe.guard_setting = c.setting;
+    const Plan plan = Check(probe, kFourClicks);
+    EXPECT_EQ(plan.error.has_value(), c.stop.has_value()) << c.name;
+    if (!c.stop || !plan.error) continue;
+    EXPECT_EQ(plan.error->kind, "EWindowCheck") << c.name;
+    EXPECT_EQ(plan.error->line, 0) << c.name;
+    EXPECT_NE(plan.error->message.find(*c.stop), std::string::npos) << c.name << ": " << plan.error->message;
+    EXPECT_NE(PlanText(plan).find("verdict: the run would stop before line 1: EWindowCheck: "), std::string::npos);
+  }
 }
 
 TEST(CheckScript, PathArgument) {

@@ -60,7 +60,6 @@ class RecordingDesktop : public Desktop {
   std::shared_ptr<bool> script_open = std::make_shared<bool>(false);
   int cursor_display_count = 0;
   std::function<void()> on_sleep;  // what happens meanwhile on the desktop
-  std::function<bool(ScreenPoint)> window_at;  // where a top-level window stands (none when unset)
   // Command lines that cannot start, with the reason the system gives.
   std::map<std::string, std::string> refused_starts;
 
@@ -91,10 +90,15 @@ class RecordingDesktop : public Desktop {
     const std::size_t asked = barrier_questions.size() - 1;
     return asked < barriers.size() ? barriers[asked] : std::nullopt;
   }
+  // The window under each point (none: the desktop everywhere) and the screen.
+  std::function<std::optional<WindowFacts>(ScreenPoint)> window_at;
+  std::optional<ScreenFacts> screen;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override {
-    if (window_at && window_at(point)) return WindowFacts{"FakeWindow", "A window", std::nullopt, {}};
-    return std::nullopt;
+    return window_at ? window_at(point) : std::nullopt;
   }
+  std::optional<ScreenFacts> Screen() const override { return screen; }
+  WindowRules window_rules;
+  WindowRules WindowMatchRules() const override { return window_rules; }
   void ShowCursor(bool show) override {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");
@@ -117,8 +121,17 @@ class RecordingDesktop : public Desktop {
     Log("sleep " + std::to_string(ms));
     if (on_sleep) on_sleep();
   }
+  // Files other than the script, by name; an error code makes them fail to open.
+  std::map<std::string, std::string> other_files;
+  std::map<std::string, int> open_errors;
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
     Log("open " + name);
+    if (const auto error = open_errors.find(name); error != open_errors.end()) RaiseInOutError(error->second);
+    if (name != "TUNZO2.CFG") {
+      const auto file = other_files.find(name);
+      if (file == other_files.end()) RaiseInOutError(2);
+      return std::make_unique<StringSource>(file->second);
+    }
     if (!script) RaiseInOutError(2);
     auto source = std::make_unique<StringSource>(*script, script_open);
     if (fail_read_at) source->FailAt(*fail_read_at, 5);

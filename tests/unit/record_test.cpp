@@ -11,6 +11,7 @@
 #include "check/point_without_window.h"
 #include "check/record_points.h"
 #include "core/command_line.h"
+#include "core/window_record.h"
 #include "fakes.h"
 
 namespace tunzo {
@@ -216,6 +217,39 @@ TEST(RecordPoints, NothingIsWrittenUnlessTheRecordingEnds) {
   }
 }
 
+TEST(RecordPoints, TheWindowsUnderThePointsAreWrittenBeside) {
+  FakeRecordPlatform platform;
+  platform.store.files[kScript] = kFile;
+  // A wait a person set in the old file is kept; the rest is what was seen.
+  platform.store.files["/srv/job/TUNZO2.WIN"] =
+      "Tunzo windows 1\nwait: 5\nclick 1: no window\nclick 2: no window\nclick 3: no window\nclick 4: no window\n";
+  platform.desktop.screen = ScreenFacts{1280, 1024, 96, {}};
+  platform.desktop.window_at = [](ScreenPoint point) -> std::optional<WindowFacts> {
+    if (point.x >= 500) return std::nullopt;
+    return WindowFacts{"Gedit", "notes " + std::to_string(point.x), 9, "/usr/bin/gedit", std::nullopt};
+  };
+  platform.watches = {{Press(535, 287)}, {Press(436, 188)}, {Press(1, 2)}, {Press(499, 0)}};
+  EXPECT_EQ(Record(platform), 0) << platform.errors;
+  const auto read = ReadWindowRecord(platform.store.files["/srv/job/TUNZO2.WIN"]);
+  ASSERT_TRUE(std::holds_alternative<WindowRecord>(read)) << platform.store.files["/srv/job/TUNZO2.WIN"];
+  const WindowRecord& record = std::get<WindowRecord>(read);
+  EXPECT_EQ(record.wait_seconds, 5);
+  EXPECT_EQ(record.screen, platform.desktop.screen);
+  EXPECT_TRUE(record.clicks[0].desktop);
+  EXPECT_EQ(record.clicks[1], (RecordedWindow{false, "Gedit", "/usr/bin/gedit", "notes 436"}));
+  EXPECT_EQ(record.clicks[3].title, "notes 499");
+  EXPECT_NE(platform.out.find("click 1: client (100, 100), screen (535, 287), no window (the desktop)"),
+            std::string::npos)
+      << platform.out;
+  EXPECT_NE(platform.out.find("wrote the windows under them into /srv/job/TUNZO2.WIN"), std::string::npos);
+
+  // A recording that stops writes neither file.
+  FakeRecordPlatform stopped;
+  stopped.watches = {{Press(1, 1)}, {Escape()}};
+  EXPECT_EQ(Record(stopped, {"--record", "xterm"}), kExitRecordStopped);
+  EXPECT_TRUE(stopped.store.files.empty());
+}
+
 TEST(RecordPoints, WithoutAScriptOneIsMadeThatStartsTheCommand) {
   FakeRecordPlatform platform;
   platform.watches = {{Press(445, 197)}, {Press(2, 2)}, {Press(3, 3)}, {Press(4, 4)}};
@@ -229,11 +263,20 @@ TEST(RecordPoints, WithoutAScriptOneIsMadeThatStartsTheCommand) {
   EXPECT_EQ(platform.log, expected);
 }
 
+WindowFacts AWindow() {
+  WindowFacts window;
+  window.class_name = "FakeWindow";
+  return window;
+}
+
 TEST(RecordPoints, EnterTakesAPlaceWhereNoWindowStands) {
   FakeRecordPlatform platform;
   platform.store.files[kScript] = kFile;
   // Windows everywhere but the bottom-left corner.
-  platform.desktop.window_at = [](ScreenPoint point) { return !(point.x == 0 && point.y == 1023); };
+  platform.desktop.window_at = [](ScreenPoint point) -> std::optional<WindowFacts> {
+    if (point.x == 0 && point.y == 1023) return std::nullopt;
+    return AWindow();
+  };
   const PointerEvent enter{PointerEvent::Kind::kEnter, {600, 600}};
   platform.watches = {{enter}, {Press(436, 188)}, {Press(0, 0)}, {Press(1, 1)}};
   EXPECT_EQ(Record(platform), 0) << platform.errors;
@@ -265,7 +308,7 @@ TEST(PointWithoutWindow, CornersFirstThenTheGrid) {
 TEST(RecordPoints, EnterWhenWindowsCoverTheScreenWaitsForAClick) {
   FakeRecordPlatform platform;
   platform.store.files[kScript] = kFile;
-  platform.desktop.window_at = [](ScreenPoint) { return true; };
+  platform.desktop.window_at = [](ScreenPoint) -> std::optional<WindowFacts> { return AWindow(); };
   const PointerEvent enter{PointerEvent::Kind::kEnter, {600, 600}};
   platform.watches = {{enter, Press(535, 287)}, {Press(436, 188)}, {Press(0, 0)}, {Press(1, 1)}};
   EXPECT_EQ(Record(platform), 0) << platform.errors;

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 
 #include "app/run_modes.h"
 #include "fakes.h"
+#include "output_files_fake.h"
 #include "trace/click_pictures.h"
 #include "trace/trace_record.h"
 #include "trace/trace_setting.h"
@@ -68,7 +71,7 @@ class WindowedDesktop : public RecordingDesktop {
  public:
   using RecordingDesktop::RecordingDesktop;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override {
-    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", true};  // the window's word, as on X11
+    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", std::nullopt, true};  // the window's word, as on X11
   }
   std::optional<std::int64_t> LastStartedProcessId() const override { return 77; }
 };
@@ -84,7 +87,7 @@ class TracedRunTest : public ::testing::Test {
   // The run's records without their times.
   std::vector<std::string> Run(const std::string& script, int expected_exit_code) {
     desktop.script = script;
-    RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+    RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
     EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), expected_exit_code);
     std::vector<std::string> records;
     const std::regex time("^trace [0-9]+\\.[0-9]{3} ");
@@ -137,9 +140,27 @@ TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStoppe
   EXPECT_EQ(records[5], "end exit_code=1 error=\"EConvertError: '107 ' is not a valid integer value.\" line=5");
 }
 
+TEST_F(TracedRunTest, GuardedClicksCarryTheChecksVerdictAndWait) {
+  // Clicks 1 to 3 were recorded on the recorder that is under every point;
+  // the fourth on the desktop, which it covers: that click is not made.
+  desktop.other_files["TUNZO2.WIN"] =
+      "Tunzo windows 1\nwait: 0\nclick 1: window\nclass: ClickRecorder\nclick 2: window\nclass: ClickRecorder\n"
+      "click 3: window\nprogram: /opt/rec\nclick 4: no window\n";
+  const auto records = Run("0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n", 1);
+  ASSERT_EQ(records.size(), 15u);
+  EXPECT_TRUE(records[5].ends_with(" program=\"/opt/rec\" claimed_by=\"window\" check=\"match\" check_waited_ms=0"))
+      << records[5];
+  EXPECT_EQ(records[13],
+            "click lines=16-17 client=(7,8) screen=(444,195) class=\"ClickRecorder\" title=\"Click recorder\" pid=4242 "
+            "program=\"/opt/rec\" claimed_by=\"window\" check=\"window over the desktop\" check_waited_ms=0 not_made=1");
+  EXPECT_TRUE(records[14].starts_with("end exit_code=1 error=\"EWindowCheck: The click of line 16 (the fourth click)"))
+      << records[14];
+  EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 3);
+}
+
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
   desktop.script.reset();
-  RunTrace traced(desktop, &sink, {"0.1.0", ":7", 1280, 1024});
+  RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
   EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), 1);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_NE(sink.lines[1].find(" end exit_code=1 error=\"EInOutError: File not found.\""), std::string::npos);
@@ -150,11 +171,9 @@ TEST(TraceSetupTest, ARefusedOrUnwritableTargetGivesOneWarningAndNoTrace) {
   CallLog log;
   RecordingDesktop desktop{log};
   FakeShell shell{log};
-  int opened = 0;
-  const TraceFileOpener cannot_open = [&](const std::string&) -> std::unique_ptr<TraceSink> {
-    ++opened;
-    return nullptr;
-  };
+  FakeOutputFiles cannot_open;
+  cannot_open.writable = false;
+  const auto opened = [&cannot_open] { return cannot_open.calls.size(); };
   const auto facts = [] { return RunFacts{}; };
 
   EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
@@ -164,14 +183,15 @@ TEST(TraceSetupTest, ARefusedOrUnwritableTargetGivesOneWarningAndNoTrace) {
   EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
   EXPECT_EQ(shell.standard_error,
             "tunzo: TUNZO_TRACE: not an absolute path: logs/trace; the run goes on without a trace\n");
-  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(opened(), 0u);
 
   shell.standard_error.clear();
   shell.environment["TUNZO_TRACE"] = "/root/\x1b[2Jtrace";
   EXPECT_EQ(StartTrace(shell, desktop, PathStyle::kPosix, cannot_open, nullptr, facts), nullptr);
   EXPECT_EQ(shell.standard_error,
-            "tunzo: TUNZO_TRACE: cannot write to /root/\\x1B[2Jtrace; the run goes on without a trace\n");
-  EXPECT_EQ(opened, 1);
+            "tunzo: TUNZO_TRACE: cannot write to /root/\\x1B[2Jtrace (Permission denied); the run goes on without a "
+            "trace\n");
+  EXPECT_EQ(opened(), 1u);
 
   shell.standard_error.clear();
   shell.environment["TUNZO_TRACE"] = "true";
@@ -218,16 +238,6 @@ TEST(ClickPicturesTest, TheCrosshairCoversThePointAndStopsAtTheEdges) {
   EXPECT_EQ(at(4, 3), crosshair);
   EXPECT_EQ(at(0, 0), crosshair);
   EXPECT_EQ(at(1, 2), std::vector<std::uint8_t>(3, 0));
-}
-
-TEST(ClickPicturesTest, NamesSortByRunAndLineAndTheIndexIsEscaped) {
-  std::tm start{};
-  start.tm_year = 2026 - 1900, start.tm_mon = 11, start.tm_mday = 16, start.tm_hour = 2, start.tm_min = 0;
-  EXPECT_EQ(PictureFileName(start, 5), "20261216-020000-line05.png");
-  EXPECT_EQ(PictureFileName(start, 16), "20261216-020000-line16.png");
-  const std::string page = PictureIndexHtml("run", {{"a.png", "trace 1.000 click title=\"<b>&'\""}});
-  EXPECT_NE(page.find("<img src=\"a.png\""), std::string::npos);
-  EXPECT_NE(page.find("title=&quot;&lt;b&gt;&amp;&#39;&quot;</figcaption>"), std::string::npos);
 }
 
 }  // namespace

@@ -78,11 +78,12 @@ case_trace_file_appends_and_a_bad_target_warns_once() {
 }
 
 # TUNZO_SHOTS: a PNG of the screen around each click, with the crosshair's
-# colour on the point, and the index. What is around the point is not
+# colour on the point, the run's page and the index of runs; the folder is
+# made when missing. What is around the point is not
 # checked here: under Wine on Xvfb a copy of the screen mostly reads black
 # where another process's window is (the Linux end-to-end test checks it).
 case_shots_show_each_click_with_a_crosshair() {
-  mkdir programs shots
+  mkdir programs
   cp "$HELPERS/click_recorder.exe" programs/
   write_traced_script
   local status=0
@@ -97,7 +98,12 @@ case_shots_show_each_click_with_a_crosshair() {
     expect_eq "$(identify -format '%m %wx%h' "$picture" 2>&1)" "PNG 240x160" "$picture decodes"
     expect_eq "$(convert "$picture" -format '%[pixel:p{120,80}]' info:)" "srgb(255,0,255)" "$picture: the crosshair"
   done
-  expect_eq "$(grep -c '<img src="[0-9-]*line[0-9]*\.png"' shots/index.html)" 4 "the index shows the four pictures"
-  grep -q 'click lines=16-17 client=(70,80) .*class=&quot;TunzoTestClickRecorder&quot;' shots/index.html ||
-    fail "the index's records: $(cat shots/index.html)"
+  local page
+  page=$(ls shots/run-*.html)
+  expect_eq "$(grep -c '<img src="[0-9-]*line[0-9]*\.png"' "$page")" 4 "the run's page shows the four pictures"
+  grep -q 'click lines=16-17 client=(70,80) .*class=&quot;TunzoTestClickRecorder&quot;' "$page" ||
+    fail "the page's records: $(cat "$page")"
+  grep -q "^<tr class=\"run\"><td><a href=\"$(basename "$page")\">.*>exit code 0<" shots/index.html ||
+    fail "the index's row: $(cat shots/index.html)"
+  expect_eq "$(ls -A shots | grep -c '^\.' || true)" 0 "no temporary file left"
 }

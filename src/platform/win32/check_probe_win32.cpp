@@ -198,4 +198,12 @@ std::string CheckProbeWin32::DisplayName() const {
   return text.append(ObjectName(::GetThreadDesktop(::GetCurrentThreadId())));
 }
 
+std::optional<std::string> CheckProbeWin32::GuardSetting() const {
+  char value[16] = {};
+  const DWORD length = ::GetEnvironmentVariableA(kGuardVariable, value, sizeof value);
+  if (length == 0 && ::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+  // A value too long for the buffer is not "0", which is all that counts.
+  return length < sizeof value ? std::string(value, length) : std::string("(long)");
+}
+
 }  // namespace tunzo::win32

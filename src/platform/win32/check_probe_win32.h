@@ -31,6 +31,11 @@ class CheckProbeWin32 : public CheckProbe {
   OriginReport UnattendedOrigin() override;
   // The primary screen, in physical pixels.
   std::optional<PointerScreen> Screen() const override;
+  // Read as Tunzo.exe's window check reads them.
+  std::optional<WindowFacts> WindowAt(ScreenPoint point) override { return desktop_.TopLevelWindowAt(point); }
+  std::optional<ScreenFacts> ScreenNow() const override { return desktop_.Screen(); }
+  WindowRules WindowMatchRules() const override { return desktop_.WindowMatchRules(); }
+  std::optional<std::string> GuardSetting() const override;
   // Tunzo.exe's own check of the desktop, which only reads.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override {
     return desktop_.FindClickBarrier(click_point);

@@ -32,7 +32,15 @@ class DesktopWin32 : public Desktop {
   // A hidden window station, a disconnected session or another desktop
   // holding the input, read afresh on every call; click_point plays no part.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
+  // The window's class, title, process, program file and, where its
+  // process token can be read, its integrity level.
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
+  // The virtual screen (every monitor), the system's resolution and each
+  // monitor's rectangle, in physical pixels.
+  std::optional<ScreenFacts> Screen() const override;
+  // Program files are named without regard to case; the run's own
+  // integrity level from its token (none under Wine, which has none).
+  WindowRules WindowMatchRules() const override;
   // Up to the last "\" or ":", passing over the trail bytes of double-byte
   // characters of the system's code page.
   FolderRules LaunchFolderRules() const override;

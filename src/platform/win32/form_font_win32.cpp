@@ -1,9 +1,9 @@
 #include "platform/win32/form_font_win32.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "core/layout_scale.h"
+#include "platform/win32/startup_error_win32.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -30,7 +30,7 @@ FormFont CreateFormFont(const FormLayout& layout) {
   UniqueFont font(::CreateFontA(ScaledFontHeight(layout, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                 DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                 DEFAULT_PITCH | FF_DONTCARE, face.c_str()));
-  if (!font) throw std::runtime_error("The window's font cannot be made");
+  if (!font) throw StartupError("The window's font cannot be made");
 
   const HGDIOBJ previous = ::SelectObject(screen.Get(), font.Get());
   TEXTMETRICA metrics{};

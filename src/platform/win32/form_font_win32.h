@@ -14,7 +14,7 @@ struct FormFont {
 };
 
 // The layout's font (face and height as designed for 96 pixels per inch)
-// grown by the system resolution over 96. Raises std::runtime_error when
+// grown by the system resolution over 96. Raises StartupError when
 // Windows can make no font at all.
 FormFont CreateFormFont(const FormLayout& layout);
 

@@ -1,10 +1,10 @@
 #include "platform/win32/form_window_win32.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include "core/layout_scale.h"
+#include "platform/win32/startup_error_win32.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -32,7 +32,7 @@ void RegisterWindowClassOnce(HINSTANCE instance, WNDPROC procedure) {
     window_class.lpszClassName = kWindowClassName;
     return ::RegisterClassExA(&window_class) != 0;
   }();
-  if (!registered) throw std::runtime_error("The main window's class cannot be registered");
+  if (!registered) throw StartupError("The main window's class cannot be registered");
 }
 
 // The outer size that gives the frame a client area of width x height.
@@ -75,7 +75,7 @@ FormWindowWin32::FormWindowWin32(HINSTANCE instance, const FormLayout& layout)
   const HWND window =
       ::CreateWindowExA(kFrameExStyle, kWindowClassName, caption.c_str(), kFrameStyle, layout.left, layout.top,
                         outer.cx, outer.cy, taskbar_entry_.Handle(), nullptr, instance, this);
-  if (window == nullptr) throw std::runtime_error("The main window cannot be created");
+  if (window == nullptr) throw StartupError("The main window cannot be created");
   window_ = UniqueWindow(window);
   taskbar_entry_.SetMainWindow(window);
 }
@@ -100,7 +100,7 @@ void FormWindowWin32::CreateControls() {
         control_class.ex_style, control_class.name, text.c_str(),
         WS_CHILD | WS_VISIBLE | WS_TABSTOP | control_class.style, place.left, place.top, place.width, place.height,
         window_.Get(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance_, nullptr);
-    if (child == nullptr) throw std::runtime_error("A control of the main window cannot be created");
+    if (child == nullptr) throw StartupError("A control of the main window cannot be created");
     ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_.font.Get()), FALSE);
     // No length limit: the largest a field can hold.
     if (control.kind == ControlKind::kEdit) ::SendMessageA(child, EM_SETLIMITTEXT, 0, 0);

@@ -20,7 +20,7 @@ namespace tunzo::win32 {
 
 class FormWindowWin32 : public FormWindow {
  public:
-  // Creates the window hidden; raises std::runtime_error when Windows
+  // Creates the window hidden; raises StartupError when Windows
   // refuses to create it. layout (and what it refers to) must outlive the
   // window.
   FormWindowWin32(HINSTANCE instance, const FormLayout& layout);

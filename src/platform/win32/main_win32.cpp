@@ -11,6 +11,7 @@
 #include "core/command_line.h"
 #include "platform/win32/desktop_win32.h"
 #include "platform/win32/error_mode_win32.h"
+#include "platform/win32/output_files_win32.h"
 #include "platform/win32/pointer_screen_win32.h"
 #include "platform/win32/screen_pictures_win32.h"
 #include "platform/win32/shell_win32.h"
@@ -26,10 +27,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   try {
     tunzo::win32::DesktopWin32 desktop;
     tunzo::win32::ScreenPicturesWin32 pictures;
+    tunzo::win32::OutputFilesWin32 files;
     std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
     if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
     const auto trace =
-        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, tunzo::win32::OpenTraceFile, &pictures, [] {
+        tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kWindows, files, &pictures, [] {
           return tunzo::RunFacts{TUNZO_VERSION, tunzo::win32::DesktopName(), tunzo::win32::ReadPointerScreen()};
         });
     if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());

@@ -34,13 +34,6 @@ class ComPointer {
   Interface* pointer_ = nullptr;
 };
 
-std::wstring WideFromAnsi(const std::string& text) {
-  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
-
 // A device context of memory that releases itself.
 class MemoryDc {
  public:
@@ -107,10 +100,10 @@ std::optional<Picture> ScreenPicturesWin32::ReadArea(const ScreenArea& area) {
   return picture;
 }
 
-bool ScreenPicturesWin32::WritePng(const Picture& picture, const std::string& path) {
+std::optional<std::string> ScreenPicturesWin32::EncodePng(const Picture& picture) {
   if (ole32_ == nullptr) {
     ole32_ = ::LoadLibraryW(L"ole32.dll");
-    if (ole32_ == nullptr) return false;
+    if (ole32_ == nullptr) return std::nullopt;
     const auto initialize = reinterpret_cast<CoInitializeExFunction>(
         reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(ole32_), "CoInitializeEx")));
     // S_FALSE: already started on this thread, which still needs its
@@ -119,7 +112,7 @@ bool ScreenPicturesWin32::WritePng(const Picture& picture, const std::string& pa
   }
   const auto create = reinterpret_cast<CoCreateInstanceFunction>(
       reinterpret_cast<void*>(::GetProcAddress(static_cast<HMODULE>(ole32_), "CoCreateInstance")));
-  if (create == nullptr) return false;
+  if (create == nullptr) return std::nullopt;
 
   ComPointer<IWICImagingFactory> factory;
   ComPointer<IWICStream> stream;
@@ -128,21 +121,25 @@ bool ScreenPicturesWin32::WritePng(const Picture& picture, const std::string& pa
   ComPointer<IPropertyBag2> options;
   if (FAILED(create(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                     reinterpret_cast<void**>(factory.Out())))) {
-    return false;
+    return std::nullopt;
   }
+  // Rows of blue, green, red, each padded to four bytes as the format has them.
+  const UINT stride = (static_cast<UINT>(picture.width) * 3 + 3) & ~3U;
+  const std::size_t raw = static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height);
+  // Encoded into memory, which the caller writes to a file it opened
+  // itself: deflate never grows data by more than a few bytes a block.
+  std::string png(raw + raw / 8 + 4096, '\0');
   if (FAILED(factory->CreateStream(stream.Out())) ||
-      FAILED(stream->InitializeFromFilename(WideFromAnsi(path).c_str(), GENERIC_WRITE)) ||
+      FAILED(stream->InitializeFromMemory(reinterpret_cast<BYTE*>(png.data()), static_cast<DWORD>(png.size()))) ||
       FAILED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) ||
       FAILED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache)) ||
       FAILED(encoder->CreateNewFrame(frame.Out(), options.Out())) || FAILED(frame->Initialize(options.Get())) ||
       FAILED(frame->SetSize(static_cast<UINT>(picture.width), static_cast<UINT>(picture.height)))) {
-    return false;
+    return std::nullopt;
   }
   WICPixelFormatGUID format = GUID_WICPixelFormat24bppBGR;
-  if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat24bppBGR) return false;
-  // Rows of blue, green, red, each padded to four bytes as the format has them.
-  const UINT stride = (static_cast<UINT>(picture.width) * 3 + 3) & ~3U;
-  std::vector<BYTE> bgr(static_cast<std::size_t>(stride) * static_cast<std::size_t>(picture.height), 0);
+  if (FAILED(frame->SetPixelFormat(&format)) || format != GUID_WICPixelFormat24bppBGR) return std::nullopt;
+  std::vector<BYTE> bgr(raw, 0);
   for (std::int32_t y = 0; y < picture.height; ++y) {
     for (std::int32_t x = 0; x < picture.width; ++x) {
       const std::size_t from = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
@@ -153,9 +150,14 @@ bool ScreenPicturesWin32::WritePng(const Picture& picture, const std::string& pa
       bgr[to + 2] = picture.rgb[from];
     }
   }
-  return SUCCEEDED(frame->WritePixels(static_cast<UINT>(picture.height), stride, static_cast<UINT>(bgr.size()),
-                                      bgr.data())) &&
-         SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+  ULARGE_INTEGER end{};
+  if (FAILED(frame->WritePixels(static_cast<UINT>(picture.height), stride, static_cast<UINT>(bgr.size()), bgr.data())) ||
+      FAILED(frame->Commit()) || FAILED(encoder->Commit()) ||
+      FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end))) {
+    return std::nullopt;
+  }
+  png.resize(static_cast<std::size_t>(end.QuadPart));
+  return png;
 }
 
 }  // namespace tunzo::win32

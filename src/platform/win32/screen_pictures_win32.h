@@ -17,7 +17,7 @@ class ScreenPicturesWin32 : public ScreenPictures {
 
   // The screen's pixels, as the desktop shows them.
   std::optional<Picture> ReadArea(const ScreenArea& area) override;
-  bool WritePng(const Picture& picture, const std::string& path) override;
+  std::optional<std::string> EncodePng(const Picture& picture) override;
 
  private:
   bool com_started_ = false;

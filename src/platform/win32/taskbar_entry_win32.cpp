@@ -1,6 +1,6 @@
 #include "platform/win32/taskbar_entry_win32.h"
 
-#include <stdexcept>
+#include "platform/win32/startup_error_win32.h"
 
 namespace tunzo::win32 {
 namespace {
@@ -25,7 +25,7 @@ void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
     window_class.lpszClassName = kClassName;
     return ::RegisterClassExA(&window_class) != 0;
   }();
-  if (!registered) throw std::runtime_error("The taskbar entry's class cannot be registered");
+  if (!registered) throw StartupError("The taskbar entry's class cannot be registered");
 }
 
 }  // namespace
@@ -33,7 +33,7 @@ void RegisterClassOnce(HINSTANCE instance, WNDPROC procedure) {
 TaskbarEntry::TaskbarEntry(HINSTANCE instance) {
   RegisterClassOnce(instance, &TaskbarEntry::WindowProc);
   const HWND window = ::CreateWindowExA(0, kClassName, "", kStyle, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-  if (window == nullptr) throw std::runtime_error("The taskbar entry cannot be created");
+  if (window == nullptr) throw StartupError("The taskbar entry cannot be created");
   ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   window_ = UniqueWindow(window);
 }

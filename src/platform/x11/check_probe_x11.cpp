@@ -14,6 +14,8 @@
 #include "platform/x11/program_search_posix.h"
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/pointer_screen_x11.h"
+#include "platform/x11/screen_resolution_x11.h"
+#include "platform/x11/window_facts_x11.h"
 #include "ui/form1_layout.h"
 
 namespace tunzo {
@@ -88,6 +90,18 @@ std::string CheckProbeX11::DisplayName() const {
   const char* named = std::getenv("DISPLAY");
   if (named == nullptr) return "DISPLAY is not set: no X display to click on";
   return name.append(named).append(", which cannot be opened");
+}
+
+std::optional<WindowFacts> CheckProbeX11::WindowAt(ScreenPoint point) { return ReadTopLevelWindowAt(display_, point); }
+
+std::optional<ScreenFacts> CheckProbeX11::ScreenNow() const {
+  const int screen = DefaultScreen(display_);
+  return ScreenFacts{DisplayWidth(display_, screen), DisplayHeight(display_, screen), ScreenDpi(display_), {}};
+}
+
+std::optional<std::string> CheckProbeX11::GuardSetting() const {
+  const char* value = std::getenv(kGuardVariable);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
 }
 
 }  // namespace tunzo

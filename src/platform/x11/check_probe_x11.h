@@ -29,6 +29,9 @@ class CheckProbeX11 : public CheckProbe {
   // up to half a second for one that announces the request but never answers.
   OriginReport UnattendedOrigin() override;
   std::optional<PointerScreen> Screen() const override;
+  std::optional<WindowFacts> WindowAt(ScreenPoint point) override;
+  std::optional<ScreenFacts> ScreenNow() const override;
+  std::optional<std::string> GuardSetting() const override;
   // The run's own question (see ClickBarrierFinderX11); without a display,
   // only the login manager's lock.
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;

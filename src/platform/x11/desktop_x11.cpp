@@ -16,6 +16,7 @@
 #include "platform/x11/posix_script_file.h"
 #include "platform/x11/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
+#include "platform/x11/screen_resolution_x11.h"
 #include "platform/x11/window_facts_x11.h"
 
 extern char** environ;
@@ -123,6 +124,11 @@ std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoi
 
 std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint point) {
   return ReadTopLevelWindowAt(display_, point);
+}
+
+std::optional<ScreenFacts> DesktopX11::Screen() const {
+  const int screen = DefaultScreen(display_);
+  return ScreenFacts{DisplayWidth(display_, screen), DisplayHeight(display_, screen), ScreenDpi(display_), {}};
 }
 
 void DesktopX11::ConfirmClicks() {

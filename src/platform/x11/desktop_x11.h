@@ -40,6 +40,9 @@ class DesktopX11 : public Desktop {
   // user's graphical session (see ClickBarrierFinderX11).
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint> click_point) override;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint point) override;
+  // The default screen's size and the resolution its programs draw at; X
+  // has no integrity levels, and file names' case counts.
+  std::optional<ScreenFacts> Screen() const override;
 
   // Up to and including the last "/".
   FolderRules LaunchFolderRules() const override { return kPosixFolderRules; }

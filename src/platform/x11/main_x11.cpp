@@ -11,7 +11,7 @@
 #include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/standard_error_posix.h"
-#include "platform/x11/trace_file_posix.h"
+#include "platform/x11/output_files_posix.h"
 #include "platform/x11/x11_connection.h"
 #include "trace/trace_setup.h"
 
@@ -77,7 +77,8 @@ int main(int argc, char** argv) {
   tunzo::ShellX11 shell(display.get());
   tunzo::DesktopX11 desktop(display.get());
   tunzo::ScreenPicturesX11 pictures(display.get());
-  const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, tunzo::OpenTraceFile, &pictures, [&] {
+  tunzo::OutputFilesPosix files;
+  const auto trace = tunzo::StartTrace(shell, desktop, tunzo::PathStyle::kPosix, files, &pictures, [&] {
     return tunzo::RunFacts{TUNZO_VERSION, DisplayString(display.get()), tunzo::ReadPointerScreen(display.get())};
   });
   if (trace) return tunzo::RunApplication(shell, desktop, arguments, &trace->observer());

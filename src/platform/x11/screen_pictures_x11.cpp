@@ -22,7 +22,7 @@ struct PngImage {
   char message[64] = {};
 };
 constexpr std::uint32_t kPngFormatRgb = 2;  // colour, no alpha, 8 bits each
-using WriteToFile = int (*)(PngImage*, const char*, int, const void*, std::int32_t, const void*);
+using WriteToMemory = int (*)(PngImage*, void*, std::size_t*, int, const void*, std::int32_t, const void*);
 using FreeImage = void (*)(PngImage*);
 
 // One colour channel of a pixel, from its mask in the visual, as 8 bits.
@@ -58,19 +58,31 @@ std::optional<Picture> ScreenPicturesX11::ReadArea(const ScreenArea& area) {
   return picture;
 }
 
-bool ScreenPicturesX11::WritePng(const Picture& picture, const std::string& path) {
+std::optional<std::string> ScreenPicturesX11::EncodePng(const Picture& picture) {
   if (png_library_ == nullptr) png_library_ = dlopen("libpng16.so.16", RTLD_NOW | RTLD_LOCAL);
-  if (png_library_ == nullptr) return false;
-  const auto write = reinterpret_cast<WriteToFile>(dlsym(png_library_, "png_image_write_to_file"));
+  if (png_library_ == nullptr) return std::nullopt;
+  const auto write = reinterpret_cast<WriteToMemory>(dlsym(png_library_, "png_image_write_to_memory"));
   const auto free_image = reinterpret_cast<FreeImage>(dlsym(png_library_, "png_image_free"));
-  if (write == nullptr || free_image == nullptr) return false;
+  if (write == nullptr || free_image == nullptr) return std::nullopt;
   PngImage image;
   image.width = static_cast<std::uint32_t>(picture.width);
   image.height = static_cast<std::uint32_t>(picture.height);
   image.format = kPngFormatRgb;
-  const int written = write(&image, path.c_str(), 0, picture.rgb.data(), picture.width * 3, nullptr);
+  // Once for the size, once into a buffer of that size. The file is
+  // written by the caller, which opens it safely: libpng's own writer
+  // would open the name with a plain fopen, following any link there.
+  std::size_t size = 0;
+  std::optional<std::string> png;
+  if (write(&image, nullptr, &size, 0, picture.rgb.data(), picture.width * 3, nullptr) != 0 && size > 0) {
+    png.emplace(size, '\0');
+    if (write(&image, png->data(), &size, 0, picture.rgb.data(), picture.width * 3, nullptr) == 0) {
+      png.reset();
+    } else {
+      png->resize(size);
+    }
+  }
   free_image(&image);
-  return written != 0;
+  return png;
 }
 
 }  // namespace tunzo

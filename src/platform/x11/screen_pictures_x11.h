@@ -1,5 +1,5 @@
 // The pictures of the clicks on an X display: the screen read with one
-// XGetImage, the PNG written by libpng, which is loaded only when the first
+// XGetImage, the PNG encoded by libpng, which is loaded only when the first
 // picture is written (a run without pictures maps no more libraries).
 #pragma once
 
@@ -18,8 +18,8 @@ class ScreenPicturesX11 : public ScreenPictures {
 
   // The default screen's root window's pixels, as its visual lays them out.
   std::optional<Picture> ReadArea(const ScreenArea& area) override;
-  // False also when libpng (libpng16.so.16) cannot be loaded.
-  bool WritePng(const Picture& picture, const std::string& path) override;
+  // Nothing also when libpng (libpng16.so.16) cannot be loaded.
+  std::optional<std::string> EncodePng(const Picture& picture) override;
 
  private:
   Display* display_;

@@ -15,18 +15,17 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
 // While it lives, errors of this connection are ignored: another client's
 // window may be destroyed between any two requests, and the default handler
-// would end the program for it. The requests are done before it ends, so
-// their errors meet this handler and not the one it replaced.
+// would end the program for it. Every request made meanwhile waits for its
+// reply, and Xlib hands an error to the handler before it returns from the
+// wait, so by the end all their errors have met this handler: no second
+// round trip is needed to collect them (a traced click makes several).
 class IgnoredErrors {
  public:
   explicit IgnoredErrors(Display* display) : display_(display) {
     XSync(display_, False);
     previous_ = XSetErrorHandler(IgnoreError);
   }
-  ~IgnoredErrors() {
-    XSync(display_, False);
-    XSetErrorHandler(previous_);
-  }
+  ~IgnoredErrors() { XSetErrorHandler(previous_); }
   IgnoredErrors(const IgnoredErrors&) = delete;
   IgnoredErrors& operator=(const IgnoredErrors&) = delete;
 
@@ -110,9 +109,23 @@ std::string ClassOf(Display* display, Window window) {
   return name;
 }
 
-std::string TitleOf(Display* display, Window window) {
-  const Atom utf8_string = XInternAtom(display, "UTF8_STRING", False);
-  if (const auto name = ReadProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False));
+// The atoms a look reads, asked of the server in one round trip.
+struct LookAtoms {
+  Atom wm_state = None, utf8_string = None, net_wm_name = None, net_wm_pid = None;
+};
+
+LookAtoms InternLookAtoms(Display* display) {
+  char wm_state[] = "WM_STATE", utf8_string[] = "UTF8_STRING", net_wm_name[] = "_NET_WM_NAME",
+       net_wm_pid[] = "_NET_WM_PID";
+  char* names[] = {wm_state, utf8_string, net_wm_name, net_wm_pid};
+  Atom atoms[4] = {None, None, None, None};
+  if (XInternAtoms(display, names, 4, False, atoms) == 0) return {};
+  return {atoms[0], atoms[1], atoms[2], atoms[3]};
+}
+
+std::string TitleOf(Display* display, Window window, const LookAtoms& atoms) {
+  const Atom utf8_string = atoms.utf8_string;
+  if (const auto name = ReadProperty(display, window, atoms.net_wm_name);
       name && name->format == 8 && name->type == utf8_string) {
     return name->bytes;
   }
@@ -153,11 +166,12 @@ std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint po
       top_level == None) {
     return std::nullopt;
   }
-  const Window client = ClientWindow(display, top_level, XInternAtom(display, "WM_STATE", False));
+  const LookAtoms atoms = InternLookAtoms(display);
+  const Window client = ClientWindow(display, top_level, atoms.wm_state);
   WindowFacts facts;
   facts.class_name = ClassOf(display, client);
-  facts.title = TitleOf(display, client);
-  if (const auto pid = ReadProperty(display, client, XInternAtom(display, "_NET_WM_PID", False));
+  facts.title = TitleOf(display, client, atoms);
+  if (const auto pid = ReadProperty(display, client, atoms.net_wm_pid);
       pid && pid->format == 32 && pid->count == 1 && pid->first_value > 0) {
     facts.process_id = pid->first_value;
     facts.process_claimed_by_window = true;
