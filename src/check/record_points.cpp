@@ -131,6 +131,7 @@ class ClickTaker : public Desktop {
       return false;
     }
     points_[number - 1] = ScreenToClient(*bare, origin_);
+    windows_[number - 1] = Recorded(std::nullopt);  // what the run's window check will expect there
     platform_.Write(counted + ": client " + PointText(points_[number - 1]) + ", screen " + PointText(*bare) +
                     ", where no window stands now (Enter)\n");
     return true;

@@ -284,6 +284,9 @@ TEST(RecordPoints, EnterTakesAPlaceWhereNoWindowStands) {
   EXPECT_NE(file.find("\r\n2000\r\n-435\r\n836\r\n100\r\n"), std::string::npos) << file;
   EXPECT_NE(platform.out.find("click 1: client (-435, 836), screen (0, 1023), where no window stands now (Enter)"),
             std::string::npos) << platform.out;
+  // The run's window check expects no window there.
+  EXPECT_NE(platform.store.files["/srv/job/TUNZO2.WIN"].find("click 1: no window\n"), std::string::npos)
+      << platform.store.files["/srv/job/TUNZO2.WIN"];
 }
 
 TEST(PointWithoutWindow, CornersFirstThenTheGrid) {
