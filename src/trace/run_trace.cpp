@@ -159,6 +159,9 @@ void RunTrace::RecordClick(TraceRecord& record, const ClickDone& click) {
     record.Text("class", window->class_name).Text("title", window->title);
     if (window->process_id) record.Number("pid", *window->process_id);
     if (!window->program.empty()) record.Text("program", window->program);
+    // A reader must not take a window's word for the system's: a window
+    // may claim to be process 1.
+    if (window->process_id && window->process_claimed_by_window) record.Text("claimed_by", "window");
   }
   if (click.refused) record.Number("refused", 1);
   if (checked_) {
