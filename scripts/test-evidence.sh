@@ -51,9 +51,9 @@ run_fuzzer() {
 echo "--- fuzzing for ${fuzz_seconds} s per target"
 declare -A fuzz_pids=() fuzz_status=()
 declare -A fuzz_max_len=([integer_text]=4096 [script_reader]=8192 [script_check]=4096 [window_record]=4096
-  [scheduled_job]=4096)
+  [scheduled_job]=4096 [point_lines]=4096)
 # Two at a time: the machine's two cores.
-targets=(integer_text script_reader script_check window_record scheduled_job)
+targets=(integer_text script_reader script_check window_record scheduled_job point_lines)
 for ((i = 0; i < ${#targets[@]}; i++)); do
   target=${targets[i]}
   if [ $i -ge 2 ]; then wait "${fuzz_pids[${targets[i - 2]}]}"; fuzz_status[${targets[i - 2]}]=$?; fi

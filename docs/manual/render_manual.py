@@ -258,12 +258,17 @@ def render_man(blocks, defines):
         elif kind == "paragraph":
             if paragraph_needed:
                 out.append(".PP")
-            for line in roff_lines(payload):
-                # A backslash at the end of a source line breaks it there.
-                if line.endswith(r"\e") and not line.endswith(r"\e\e"):
-                    out.extend([line[:-2].rstrip(), ".br"])
+            # A backslash that ends a source line breaks the line there.
+            segment = []
+            for line in payload:
+                if line.endswith("\\") and not line.endswith("\\\\"):
+                    segment.append(line[:-1].rstrip())
+                    out.extend(roff_lines(segment) + [".br"])
+                    segment = []
                 else:
-                    out.append(line)
+                    segment.append(line)
+            if segment:
+                out.extend(roff_lines(segment))
             paragraph_needed = True
         elif kind == "bullet":
             out.append(r".IP \(bu 2")

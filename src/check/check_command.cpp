@@ -116,6 +116,8 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
       options.clicks = true;
     } else if (argument == "--record") {
       record = true;
+    } else if (argument == "--shell") {
+      options.shell = true;
     } else if (argument == "--schedule") {
       if (std::next(next) == arguments.end()) {
         error = "--schedule needs a time of day, HH:MM";
@@ -167,6 +169,10 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
     }
     options.command = std::move(options.path);
     options.path.reset();
+    if (options.shell && !options.command) {
+      error = "--shell needs a command: --record --shell 'COMMAND'";
+      return std::nullopt;
+    }
     if (options.command && !FitsOneScriptLine(*options.command)) {
       error = "the command holds a line end or a Ctrl-Z, which would end line 3 early and move every later line";
       return std::nullopt;
@@ -174,6 +180,10 @@ std::optional<CheckOptions> ParseCheckOptions(const std::vector<std::string>& ar
   }
   if (options.mode == CheckOptions::Mode::kWhere && (options.json || options.path)) {
     error = "--where takes no script and no --json";
+    return std::nullopt;
+  }
+  if (options.shell && options.mode != CheckOptions::Mode::kRecord) {
+    error = "--shell goes with --record";
     return std::nullopt;
   }
   if (options.clicks && options.mode == CheckOptions::Mode::kCheck) {
@@ -187,7 +197,7 @@ std::string CheckUsage(std::string_view program) {
   const std::string name(program);
   return "usage: " + name + " [--json] [PATH]\n"
          "       " + name + " --where [--clicks]\n"
-         "       " + name + " --record [COMMAND]\n"
+         "       " + name + " --record [--shell] [COMMAND]\n"
          "       " + name + " --schedule HH:MM [--shots] [--force] | --unschedule\n"
          "       " + name + " --help | --version\n"
          "\n"
@@ -206,7 +216,12 @@ std::string CheckUsage(std::string_view program) {
          "              file (no other byte changes; the old file is kept as\n"
          "              TUNZO2.CFG.bak). Escape or Ctrl-C at a click stops, nothing\n"
          "              written. With no TUNZO2.CFG, makes one that starts COMMAND,\n"
-         "              waits 2 s, then clicks with 1 s between clicks\n"
+         "              waits 2 s, then clicks with 1 s between clicks. At a click,\n"
+         "              Enter takes a place where no window stands now\n"
+         "  --shell     with --record COMMAND: COMMAND is shell syntax (&&, >, quotes);\n"
+         "              line 3 starts it through sh -c (Windows: cmd /s /c, and\n"
+         "              COMMAND is the rest of the line as written), quoted for\n"
+         "              you, and the exact text the shell gets is shown\n"
          "  --schedule  run TUNZO2.CFG of the current directory unattended every day\n"
          "              at HH:MM (Linux: a systemd user timer; Windows: a task of the\n"
          "              Task Scheduler); each run appends its trace to tunzo-trace.txt\n"
@@ -245,7 +260,17 @@ int CheckMain(CheckPlatform& platform, std::string_view program, const std::vect
         platform.WriteError(std::string(program) + ": " + PrintableText(why_not) + "\n");
         return 1;
       }
-      return RecordPoints(platform, *recording, program, options->command);
+      std::optional<std::string> command = options->command;
+      if (options->shell) {
+        const std::optional<ShellLaunchLine> made = MakeShellLaunchLine(*command, recording->Shell(), why_not);
+        if (!made) {
+          platform.WriteError(std::string(program) + ": " + PrintableText(why_not) + "\n");
+          return 2;
+        }
+        platform.Write(ShellLineText(*made, recording->Shell()));
+        command = made->line;
+      }
+      return RecordPoints(platform, *recording, program, command);
     }
     case CheckOptions::Mode::kSchedule:
     case CheckOptions::Mode::kUnschedule:

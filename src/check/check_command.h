@@ -23,6 +23,8 @@ struct CheckOptions {
   std::optional<std::string> path;
   // --record: the first program of a new script.
   std::optional<std::string> command;
+  // --record --shell: the command is a shell's, line 3 starts that shell.
+  bool shell = false;
   // --schedule: the time of day, and whether a unit of another's may be replaced.
   std::optional<TimeOfDay> schedule_at;
   bool force = false;

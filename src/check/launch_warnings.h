@@ -21,6 +21,11 @@ namespace tunzo {
 //  - > < | ; && outside double quotes when the program is no shell: no
 //    shell reads them, the program gets them as text (on Windows the shells
 //    are cmd /c or /k and powershell; ; is no separator there).
+//  - The same operators after a shell's command string or its script's
+//    name ("sh job.sh > log"): they become the script's arguments.
+//  - On a line no shell reads (POSIX): a pair of single quotes outside
+//    double quotes, $NAME, ${...} or $(...), and an argument that begins
+//    with "~"; on Windows, %NAME% outside cmd. The program gets them as text.
 std::vector<std::string> LaunchLineWarnings(std::string_view command_line, const ProgramReport& program);
 
 }  // namespace tunzo

@@ -177,10 +177,16 @@ void WriteWindowCheck(JsonWriter& json, const std::optional<PlanWindowCheck>& ch
 
 std::string JsonString(std::string_view text) {
   std::string json = "\"";
-  const auto escape = [&json](char32_t code_point) {
-    char escape[7];
-    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(code_point));
+  const auto escape_unit = [&json](char32_t unit) {
+    char escape[12];
+    std::snprintf(escape, sizeof escape, "\\u%04X", static_cast<unsigned>(unit));
     json += escape;
+  };
+  // A character past U+FFFF as its UTF-16 surrogate pair, as JSON writes it.
+  const auto escape = [&escape_unit](char32_t code_point) {
+    if (code_point < 0x10000) return escape_unit(code_point);
+    escape_unit(0xD800 + ((code_point - 0x10000) >> 10));
+    escape_unit(0xDC00 + ((code_point - 0x10000) & 0x3FF));
   };
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = Utf8SequenceLength(text, i);
@@ -196,7 +202,9 @@ std::string JsonString(std::string_view text) {
     if (code_point == '"' || code_point == '\\') {
       json.append(1, '\\').append(1, static_cast<char>(code_point));
     } else if (code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F) || code_point == 0x2028 ||
-               code_point == 0x2029) {
+               code_point == 0x2029 || IsHidingFormatCharacter(code_point)) {
+      // Escaped, not dropped: a JSON reader gets the character back, a
+      // person reading the document sees that it is there.
       escape(code_point);
     } else {
       json.append(text.substr(i, length));

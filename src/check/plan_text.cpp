@@ -65,8 +65,8 @@ std::string LaunchText(const PlanLaunch& launch) {
 // What the started program receives, on a line of its own below its row.
 std::string ReceivedText(const ProgramReport& program) {
   if (program.command_line) {
-    return "command line: \"" + ShownProgram(*program.command_line) +
-           "\" (the program receives it whole and splits it itself)";
+    return "command line: " + QuotedShown(*program.command_line) +
+           " (the program receives it whole and splits it itself)";
   }
   return "arguments: " + ArgumentList(program.arguments);
 }
@@ -123,22 +123,25 @@ std::string Quoted(std::string_view text) {
   return quoted.append(PrintableText(unambiguous)).append("\"");
 }
 
+std::string QuotedShown(std::string_view text) {
+  std::string quoted = Quoted(text.substr(0, kShownProgramLimit));
+  if (text.size() > kShownProgramLimit) quoted += "... (" + std::to_string(text.size()) + " bytes)";
+  return quoted;
+}
+
 std::string ArgumentList(const std::vector<std::string>& arguments) {
   std::string list = "[";
   for (const std::string& argument : arguments) {
     if (list.size() > 1) list += ", ";
-    list += Quoted(std::string_view(argument).substr(0, kShownProgramLimit));
-    if (argument.size() > kShownProgramLimit) list += "... (" + std::to_string(argument.size()) + " bytes)";
+    list += QuotedShown(argument);
   }
   return list + "]";
 }
 
 std::string CannotStartText(const ProgramReport& program) {
-  // The program shown as the run's own line shows it.
-  // Appended, not "\"" + ...: the GCC 12 -Wrestrict false alarm of Quoted.
-  std::string text("\"");
-  return text.append(ShownProgram(program.program)).append("\" cannot start (")
-      .append(PrintableText(program.reason)).append(")");
+  // Quoted as every other text in quotes of the checker's lines: a Windows
+  // path reads "C:\\Tools\\app.exe" here as in the row above it.
+  return QuotedShown(program.program) + " cannot start (" + PrintableText(program.reason) + ")";
 }
 
 std::string PointText(ScreenPoint point) {

@@ -22,11 +22,15 @@ std::string_view RoleName(Step role);
 // Text exactly, between double quotes: a double quote or backslash in it
 // shown as \" or \\, control bytes and bytes that are not UTF-8 as \xNN.
 std::string Quoted(std::string_view text);
+// Quoted, cut after kShownProgramLimit bytes with the length said: a
+// program or command line of megabytes stays one readable line.
+std::string QuotedShown(std::string_view text);
 // An argument vector exactly: each argument Quoted, ["/bin/sh", "-c",
 // "echo \"hi\""]. An argument longer than kShownProgramLimit bytes is cut
 // there, its length said.
 std::string ArgumentList(const std::vector<std::string>& arguments);
-// A launch that cannot start: "\"/opt/app/run\" cannot start (reason)".
+// A launch that cannot start: "\"/opt/app/run\" cannot start (reason)",
+// the program QuotedShown.
 std::string CannotStartText(const ProgramReport& program);
 // "(x, y)"
 std::string PointText(ScreenPoint point);

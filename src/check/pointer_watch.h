@@ -10,7 +10,10 @@
 namespace tunzo {
 
 struct PointerEvent {
-  enum class Kind { kMoved, kLeftPress, kEscape };  // kEscape: the Escape key, where watched
+  // kEscape, kEnter: those keys, where watched (the recorder's keys). Enter
+  // is kept from the window that has the keyboard focus, where the system
+  // allows: a dialog would take it for its default button.
+  enum class Kind { kMoved, kLeftPress, kEscape, kEnter };
   Kind kind = Kind::kMoved;
   ScreenPoint screen;  // screen pixels
 };

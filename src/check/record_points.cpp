@@ -11,6 +11,8 @@
 #include "check/origin_window.h"
 #include "check/plan_text.h"
 #include "check/point_lines.h"
+#include "check/point_without_window.h"
+#include "check/recordable_script.h"
 #include "check/script_check.h"
 #include "app/run_modes.h"
 #include "core/printable_text.h"
@@ -72,9 +74,14 @@ class ClickTaker : public Desktop {
     if (watch == nullptr) throw WatchFailed{why_not};
     std::string waiting = counted;
     platform_.Write(waiting.append(" of ").append(std::to_string(kClicks)).append(
-        ": waiting for your left click (Escape or Ctrl-C stops, nothing written)\n"));
+        ": waiting for your left click (Enter: a click not needed, where no window is; "
+        "Escape or Ctrl-C stops, nothing written)\n"));
     while (const std::optional<PointerEvent> event = watch->Next()) {
       if (event->kind == PointerEvent::Kind::kEscape) break;
+      if (event->kind == PointerEvent::Kind::kEnter) {
+        if (TakeBarePoint(number, counted)) return true;
+        continue;
+      }
       if (event->kind != PointerEvent::Kind::kLeftPress) continue;
       const ClientPoint client = ScreenToClient(event->screen, origin_);
       points_[number - 1] = client;
@@ -111,6 +118,25 @@ class ClickTaker : public Desktop {
   }
 
  private:
+  // A click the script does not need: a point where no window stands now.
+  bool TakeBarePoint(std::size_t number, const std::string& counted) {
+    const std::optional<PointerScreen> screen = platform_.Probe().Screen();
+    const std::optional<ScreenPoint> bare =
+        screen ? PointWithoutWindow(*screen,
+                                    [this](ScreenPoint point) { return live_.TopLevelWindowAt(point).has_value(); })
+               : std::nullopt;
+    if (!bare) {
+      platform_.Write(counted + ": windows cover the screen, no place is free of them: click a place where a "
+                                "click does nothing\n");
+      return false;
+    }
+    points_[number - 1] = ScreenToClient(*bare, origin_);
+    windows_[number - 1] = Recorded(std::nullopt);  // what the run's window check will expect there
+    platform_.Write(counted + ": client " + PointText(points_[number - 1]) + ", screen " + PointText(*bare) +
+                    ", where no window stands now (Enter)\n");
+    return true;
+  }
+
   CheckPlatform& platform_;
   RecordPlatform& recording_;
   Desktop& live_;
@@ -164,6 +190,10 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
     platform.WriteError(me + ": cannot read " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
     return kExitFileUnchanged;
   }
+  if (const std::optional<std::string> why = WhyNotRecordable(*before)) {
+    platform.WriteError(me + ": " + PrintableText(path) + " is not recorded into: " + *why + ";" + AsItWas(file));
+    return kExitFileUnchanged;
+  }
   if (before->exists && command) {
     platform.WriteError(me + ": " + PrintableText(path) +
                         " exists: a command starts a new script only; record without one to keep its lines\n");
@@ -206,7 +236,7 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
 
   // Someone else's edit made meanwhile is not overwritten.
   const std::optional<ScriptStore::Content> now = store.Read(path, error);
-  if (!now || now->exists != before->exists || now->bytes != before->bytes) {
+  if (!now || now->exists != before->exists || now->bytes != before->bytes || WhyNotRecordable(*now)) {
     platform.WriteError(me + ": " + PrintableText(path) + " changed during the recording;" + AsItWas(file));
     return kExitFileUnchanged;
   }
@@ -214,10 +244,12 @@ int RecordPoints(CheckPlatform& platform, RecordPlatform& recording, std::string
                                            : NewScript(command.value_or(""), desktop.Points(), line_end);
   const std::optional<std::string> backup =
       before->exists ? std::optional<std::string>(path + ".bak") : std::nullopt;
-  if (!store.Replace(path, after, backup, before->bytes, error)) {
+  std::string note;
+  if (!store.Replace(path, after, backup, before->bytes, error, note)) {
     platform.WriteError(me + ": cannot write " + PrintableText(path) + ": " + PrintableText(error) + ";" + AsItWas(file));
     return kExitFileUnchanged;
   }
+  if (!note.empty()) platform.WriteError(me + ": note: " + PrintableText(path) + ": " + PrintableText(note) + "\n");
   std::string done = "wrote the four points into " + PrintableText(path);
   if (backup) done.append(" (the previous version is ").append(PrintableText(*backup)).append(")");
   platform.Write(done.append("\n"));

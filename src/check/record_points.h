@@ -10,6 +10,7 @@
 
 #include "check/pointer_watch.h"
 #include "check/script_store.h"
+#include "check/shell_launch_line.h"
 #include "platform.h"
 
 namespace tunzo {
@@ -29,6 +30,8 @@ class RecordPlatform {
   virtual std::unique_ptr<PointerWatch> WatchClicks(std::string& why_not) = 0;
   // How the lines of a script made here end: "\n", or "\r\n" on Windows.
   virtual std::string_view ScriptLineEnd() const = 0;
+  // How a launch line has a shell run a command here (--record --shell).
+  virtual LaunchShell Shell() const = 0;
 };
 
 // Exit codes of a recording beyond the checker's own (0 written, 1 a run

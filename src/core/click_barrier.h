@@ -26,6 +26,10 @@ struct WindowFacts {
   // The owning process's integrity level (Windows: the mandatory label's
   // relative id, 0x2000 medium, 0x3000 high), where it can be read.
   std::optional<std::uint32_t> integrity_level;
+  // The process id (and so the program) is what the window itself says
+  // (X11's _NET_WM_PID, which any client may set to any number), not what
+  // the system knows of the window's owner.
+  bool process_claimed_by_window = false;
 };
 
 }  // namespace tunzo

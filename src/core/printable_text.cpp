@@ -14,7 +14,40 @@ bool IsControl(char32_t code_point) {
   return code_point < 0x20 || (code_point >= 0x7F && code_point <= 0x9F);
 }
 
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+// Format characters that draw nothing themselves yet reorder, join or hide
+// the text around them: a title "invoice_", U+202E, "gnp.exe" shows as
+// "invoice_exe.png". Variation selectors stay: they only pick a glyph.
+constexpr CodePointRange kHidingFormatCharacters[] = {
+    {0x00AD, 0x00AD},    // soft hyphen
+    {0x034F, 0x034F},    // combining grapheme joiner
+    {0x061C, 0x061C},    // Arabic letter mark
+    {0x115F, 0x1160},    // Hangul fillers
+    {0x17B4, 0x17B5},    // Khmer inherent vowels
+    {0x180E, 0x180E},    // Mongolian vowel separator
+    {0x200B, 0x200F},    // zero-width space, non-joiner, joiner; left-to-right and right-to-left marks
+    {0x202A, 0x202E},    // bidirectional embeddings and overrides
+    {0x2060, 0x206F},    // word joiner, invisible operators, bidirectional isolates, deprecated format
+    {0x3164, 0x3164},    // Hangul filler
+    {0xFEFF, 0xFEFF},    // zero-width no-break space (byte order mark)
+    {0xFFA0, 0xFFA0},    // halfwidth Hangul filler
+    {0xFFF9, 0xFFFB},    // interlinear annotation
+    {0x1D173, 0x1D17A},  // musical formatting
+    {0xE0000, 0xE007F},  // tags
+};
+
 }  // namespace
+
+bool IsHidingFormatCharacter(char32_t code_point) {
+  for (const CodePointRange& range : kHidingFormatCharacters) {
+    if (code_point >= range.first && code_point <= range.last) return true;
+  }
+  return false;
+}
 
 std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
   const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
@@ -55,9 +88,11 @@ std::string PrintableText(std::string_view text) {
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size();) {
     const std::size_t length = Utf8SequenceLength(text, i);
-    if (length == 0 || IsControl(Utf8CodePoint(text, i, length))) {
-      // An invalid byte alone; a control character byte by byte (a C1
-      // character is two bytes in UTF-8: both are shown).
+    const bool hidden = length != 0 && (IsControl(Utf8CodePoint(text, i, length)) ||
+                                        IsHidingFormatCharacter(Utf8CodePoint(text, i, length)));
+    if (length == 0 || hidden) {
+      // An invalid byte alone; a control or format character byte by byte
+      // (a C1 character is two bytes in UTF-8, U+202E three: all are shown).
       const std::size_t shown = length == 0 ? 1 : length;
       for (std::size_t k = 0; k < shown; ++k) AppendByteEscape(out, static_cast<unsigned char>(text[i + k]));
       i += shown;

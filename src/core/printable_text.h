@@ -21,9 +21,17 @@ std::size_t Utf8SequenceLength(std::string_view text, std::size_t i);
 // The Unicode code point of the valid sequence of length bytes at text[i].
 char32_t Utf8CodePoint(std::string_view text, std::size_t i, std::size_t length);
 
+// Whether code_point is a format character that reorders, joins or hides the
+// text around it while showing nothing itself: the bidirectional controls
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), the
+// zero-width characters (U+200B to U+200D, U+2060, U+FEFF), the soft
+// hyphen, variation selectors, fillers and tags.
+bool IsHidingFormatCharacter(char32_t code_point);
+
 // text with every control character (C0, DEL and the C1 range U+0080 to
-// U+009F) and every byte that is not part of valid UTF-8 shown as \xNN, one
-// escape a byte, in upper-case hexadecimal. Other valid UTF-8 stays as it is.
+// U+009F), every hiding format character (above) and every byte that is not
+// part of valid UTF-8 shown as \xNN, one escape a byte, in upper-case
+// hexadecimal. Other valid UTF-8 stays as it is.
 std::string PrintableText(std::string_view text);
 
 }  // namespace tunzo

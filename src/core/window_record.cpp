@@ -1,7 +1,8 @@
 #include "core/window_record.h"
 
 #include <charconv>
-#include <cstdio>
+#include <initializer_list>
+#include <utility>
 
 #include "core/printable_text.h"
 
@@ -23,22 +24,39 @@ struct Malformed {
   std::string message;
 };
 
-[[noreturn]] void Reject(std::string message) { throw Malformed{std::move(message)}; }
+// The message is joined here from its pieces, once, rather than by a chain
+// of string temporaries at each of the reader's many refusals.
+[[noreturn]] void Reject(std::initializer_list<std::string_view> pieces) {
+  Malformed malformed;
+  for (const std::string_view piece : pieces) malformed.message.append(piece);
+  throw malformed;
+}
+
+// A number's decimal text on the stack, for a message's pieces.
+class Decimal {
+ public:
+  explicit Decimal(std::int32_t value) : length_(static_cast<std::size_t>(std::to_chars(text_, text_ + sizeof text_, value).ptr - text_)) {}
+  operator std::string_view() const { return {text_, length_}; }
+
+ private:
+  char text_[12];
+  std::size_t length_;
+};
 
 // "..." with \" \\ \xNN, the whole value; or the value as it stands.
 std::string ValueOf(std::string_view raw) {
   if (raw.empty() || raw.front() != '"') return std::string(raw);
-  if (raw.size() < 2 || raw.back() != '"') Reject("a quoted value must end with a double quote");
+  if (raw.size() < 2 || raw.back() != '"') Reject({"a quoted value must end with a double quote"});
   const std::string_view inner = raw.substr(1, raw.size() - 2);
   std::string value;
   for (std::size_t i = 0; i < inner.size(); ++i) {
     const char c = inner[i];
-    if (c == '"') Reject("a double quote inside quoted text must be written \\\"");
+    if (c == '"') Reject({"a double quote inside quoted text must be written \\\""});
     if (c != '\\') {
       value += c;
       continue;
     }
-    if (i + 1 >= inner.size()) Reject("a backslash ends the quoted text");
+    if (i + 1 >= inner.size()) Reject({"a backslash ends the quoted text"});
     const char next = inner[++i];
     if (next == '"' || next == '\\') {
       value += next;
@@ -47,12 +65,12 @@ std::string ValueOf(std::string_view raw) {
       const bool two_digits = i + 2 < inner.size() &&
                               std::string_view("0123456789ABCDEFabcdef").find(inner[i + 1]) != std::string_view::npos &&
                               std::string_view("0123456789ABCDEFabcdef").find(inner[i + 2]) != std::string_view::npos;
-      if (!two_digits) Reject("\\x must be followed by two hexadecimal digits");
+      if (!two_digits) Reject({"\\x must be followed by two hexadecimal digits"});
       std::from_chars(inner.data() + i + 1, inner.data() + i + 3, byte, 16);
       value += static_cast<char>(byte);
       i += 2;
     } else {
-      Reject("unknown escape in quoted text (\\\", \\\\ and \\xNN are known)");
+      Reject({"unknown escape in quoted text (\\\", \\\\ and \\xNN are known)"});
     }
   }
   return value;
@@ -65,8 +83,8 @@ std::int32_t NumberOf(std::string_view text, std::int32_t least, std::int32_t mo
                            text.find_first_not_of("0123456789") == std::string_view::npos;
   if (digits_only) std::from_chars(text.data(), text.data() + text.size(), value);
   if (!digits_only || value < least || value > most) {
-    Reject(std::string(what) + " must be a whole number from " + std::to_string(least) + " to " +
-           std::to_string(most) + ", not \"" + PrintableText(text) + "\"");
+    Reject({what, " must be a whole number from ", Decimal(least), " to ", Decimal(most), ", not \"",
+            PrintableText(text), "\""});
   }
   return static_cast<std::int32_t>(value);
 }
@@ -88,7 +106,7 @@ ScreenFacts ScreenOf(std::string_view value) {
   const std::optional<SizeAt> parts = SplitSizeAt(value);
   constexpr std::string_view kDpi = " dpi";
   if (!parts || parts->at.size() <= kDpi.size() || !parts->at.ends_with(kDpi)) {
-    Reject("screen must read WIDTH x HEIGHT at DPI dpi, as in \"1280 x 1024 at 96 dpi\"");
+    Reject({"screen must read WIDTH x HEIGHT at DPI dpi, as in \"1280 x 1024 at 96 dpi\""});
   }
   ScreenFacts screen;
   screen.width = NumberOf(parts->width, 1, kMaxPixels, "the screen's width");
@@ -106,7 +124,7 @@ std::int32_t SignedNumberOf(std::string_view text, std::string_view what) {
 ScreenRect MonitorOf(std::string_view value) {
   const std::optional<SizeAt> parts = SplitSizeAt(value);
   const std::size_t comma = parts ? parts->at.find(", ") : std::string_view::npos;
-  if (comma == std::string_view::npos) Reject("monitor must read WIDTH x HEIGHT at X, Y, as in \"1280 x 1024 at 0, 0\"");
+  if (comma == std::string_view::npos) Reject({"monitor must read WIDTH x HEIGHT at X, Y, as in \"1280 x 1024 at 0, 0\""});
   ScreenRect monitor;
   monitor.width = NumberOf(parts->width, 1, kMaxPixels, "a monitor's width");
   monitor.height = NumberOf(parts->height, 1, kMaxPixels, "a monitor's height");
@@ -127,7 +145,7 @@ class RecordReader {
     const std::string_view text = TrimBlanks(line);
     if (text.empty() || text.front() == '#') return;
     const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos) Reject("a line must read KEY: VALUE");
+    if (colon == std::string_view::npos) Reject({"a line must read KEY: VALUE"});
     const std::string_view key = TrimBlanks(text.substr(0, colon));
     const std::string value = ValueOf(TrimBlanks(text.substr(colon + 1)));
     for (std::size_t i = 0; i < kClickKeys.size(); ++i) {
@@ -137,48 +155,48 @@ class RecordReader {
       Once(wait_seen_, "wait");
       record_.wait_seconds = WaitOf(value);
     } else if (key == "screen") {
-      if (record_.screen) Reject("screen is given twice");
+      if (record_.screen) Reject({"screen is given twice"});
       const std::vector<ScreenRect> monitors = std::move(monitors_);
       record_.screen = ScreenOf(value);
       record_.screen->monitors = monitors;
     } else if (key == "monitor") {
       std::vector<ScreenRect>& monitors = record_.screen ? record_.screen->monitors : monitors_;
-      if (monitors.size() >= 64) Reject("more than 64 monitors");
+      if (monitors.size() >= 64) Reject({"more than 64 monitors"});
       monitors.push_back(MonitorOf(value));
     } else if (key == "class" || key == "program" || key == "title") {
       Fact(key, value);
     } else {
-      Reject("unknown key \"" + PrintableText(key) + "\" (known: wait, screen, monitor, click 1 to click 4, class, "
-             "program, title)");
+      Reject({"unknown key \"", PrintableText(key),
+              "\" (known: wait, screen, monitor, click 1 to click 4, class, program, title)"});
     }
   }
 
   WindowRecord Finish() {
-    if (!monitors_.empty()) Reject("monitor lines without a screen line");
+    if (!monitors_.empty()) Reject({"monitor lines without a screen line"});
     for (std::size_t i = 0; i < kClickKeys.size(); ++i) {
-      if (!click_seen_[i]) Reject(std::string(kClickKeys[i]) + " is missing");
+      if (!click_seen_[i]) Reject({kClickKeys[i], " is missing"});
     }
     return record_;
   }
 
  private:
   static void Once(bool& seen, std::string_view key) {
-    if (seen) Reject(std::string(key) + " is given twice");
+    if (seen) Reject({key, " is given twice"});
     seen = true;
   }
 
   void Click(std::size_t index, const std::string& value) {
     Once(click_seen_[index], kClickKeys[index]);
-    if (value != "window" && value != "no window") Reject("a click must be \"window\" or \"no window\"");
+    if (value != "window" && value != "no window") Reject({"a click must be \"window\" or \"no window\""});
     record_.clicks[index].desktop = value == "no window";
     current_ = index;
     facts_seen_ = {};
   }
 
   void Fact(std::string_view key, const std::string& value) {
-    if (!current_) Reject(std::string(key) + " comes before any click line");
+    if (!current_) Reject({key, " comes before any click line"});
     RecordedWindow& window = record_.clicks[*current_];
-    if (window.desktop) Reject(std::string(key) + " of a click recorded as no window");
+    if (window.desktop) Reject({key, " of a click recorded as no window"});
     if (key == "class") {
       Once(facts_seen_[0], key);
       window.class_name = value;
@@ -199,46 +217,8 @@ class RecordReader {
   std::vector<ScreenRect> monitors_;  // monitor lines before the screen line
 };
 
-// Whether a value would not read back as itself when written as it stands.
-bool NeedsQuotes(std::string_view value) {
-  if (value.empty()) return false;
-  if (value.front() == '"' || IsBlank(value.front()) || IsBlank(value.back())) return true;
-  for (std::size_t i = 0; i < value.size();) {
-    const std::size_t length = Utf8SequenceLength(value, i);
-    if (length == 0) return true;
-    if (length == 1 && (static_cast<unsigned char>(value[i]) < 0x20 || value[i] == 0x7F)) return true;
-    i += length;
-  }
-  return false;
-}
-
-std::string Written(std::string_view value) {
-  if (!NeedsQuotes(value)) return std::string(value);
-  std::string quoted = "\"";
-  for (std::size_t i = 0; i < value.size();) {
-    const std::size_t length = Utf8SequenceLength(value, i);
-    const auto byte = static_cast<unsigned char>(value[i]);
-    if (length == 0 || (length == 1 && (byte < 0x20 || byte == 0x7F))) {
-      char escape[5];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      quoted += escape;
-      ++i;
-      continue;
-    }
-    if (value[i] == '"' || value[i] == '\\') quoted += '\\';
-    quoted.append(value.substr(i, length));
-    i += length;
-  }
-  return quoted += '"';
-}
-
 std::string PointsText(std::int32_t width, std::int32_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
-}
-
-std::string MonitorText(const ScreenRect& monitor) {
-  return PointsText(monitor.width, monitor.height) + " at " + std::to_string(monitor.x) + ", " +
-         std::to_string(monitor.y);
 }
 
 }  // namespace
@@ -261,18 +241,17 @@ std::variant<WindowRecord, WindowRecordError> ReadWindowRecord(std::string_view 
       ++number;
       if (number == 1) {
         if (!line.starts_with(kWindowFileHeading)) {
-          Reject("the first line must be \"" + std::string(kWindowFileHeading) + std::to_string(kWindowFileVersion) + "\"");
+          Reject({"the first line must be \"", kWindowFileHeading, Decimal(kWindowFileVersion), "\""});
         }
         const std::int32_t version = NumberOf(line.substr(kWindowFileHeading.size()), 1, 1000, "the version");
         if (version != kWindowFileVersion) {
-          Reject("version " + std::to_string(version) + " is newer than this Tunzo reads (" +
-                 std::to_string(kWindowFileVersion) + ")");
+          Reject({"version ", Decimal(version), " is newer than this Tunzo reads (", Decimal(kWindowFileVersion), ")"});
         }
         continue;
       }
       reader.Line(line);
     }
-    if (number == 0) Reject("the file is empty");
+    if (number == 0) Reject({"the file is empty"});
     number = 0;
     return reader.Finish();
   } catch (const Malformed& malformed) {
@@ -280,35 +259,15 @@ std::variant<WindowRecord, WindowRecordError> ReadWindowRecord(std::string_view 
   }
 }
 
-std::string WindowRecordText(const WindowRecord& record, std::string_view line_end) {
-  std::string text;
-  const auto line = [&](std::string_view content) { text.append(content).append(line_end); };
-  line(std::string(kWindowFileHeading) + std::to_string(kWindowFileVersion));
-  line("# The windows the four clicks of TUNZO2.CFG were recorded on. A run clicks");
-  line("# only where the window under the point has this class and program, and");
-  line("# waits for it up to the wait below; the title is kept for the record.");
-  line("# Delete this file, or set TUNZO_GUARD=0 for one run, to click without it.");
-  line("wait: " + std::to_string(record.wait_seconds) + " s");
-  if (record.screen) {
-    line("screen: " + PointsText(record.screen->width, record.screen->height) + " at " +
-         std::to_string(record.screen->dpi) + " dpi");
-    for (const ScreenRect& monitor : record.screen->monitors) line("monitor: " + MonitorText(monitor));
-  }
-  for (std::size_t i = 0; i < record.clicks.size(); ++i) {
-    const RecordedWindow& click = record.clicks[i];
-    line(std::string(kClickKeys[i]) + (click.desktop ? ": no window" : ": window"));
-    if (click.desktop) continue;
-    if (!click.class_name.empty()) line("  class: " + Written(click.class_name));
-    if (!click.program.empty()) line("  program: " + Written(click.program));
-    if (!click.title.empty()) line("  title: " + Written(click.title));
-  }
-  return text;
-}
-
 std::string WindowRecordErrorText(std::string_view file, const WindowRecordError& error) {
   std::string text(file);
   if (error.line > 0) text.append(" line ").append(std::to_string(error.line));
   return text.append(": ").append(error.message);
+}
+
+std::string MonitorText(const ScreenRect& monitor) {
+  return PointsText(monitor.width, monitor.height) + " at " + std::to_string(monitor.x) + ", " +
+         std::to_string(monitor.y);
 }
 
 std::string ScreenText(const ScreenFacts& screen) {

@@ -76,7 +76,7 @@ struct WindowRecordError {
 std::variant<WindowRecord, WindowRecordError> ReadWindowRecord(std::string_view text);
 
 // The file's text for a record, each line ended with line_end. Reading it
-// back gives the same record.
+// back gives the same record. (window_record_text.cpp: the recorder's alone.)
 std::string WindowRecordText(const WindowRecord& record, std::string_view line_end);
 
 // "file line 5: ..." or "file: ..." for line 0: how a report names an error.
@@ -85,5 +85,7 @@ std::string WindowRecordErrorText(std::string_view file, const WindowRecordError
 // "1280 x 1024 at 96 dpi", and the monitors when there are any:
 // "1280 x 1024 at 96 dpi, monitors 1280 x 1024 at 0, 0 and 800 x 600 at 1280, 0".
 std::string ScreenText(const ScreenFacts& screen);
+// "1280 x 1024 at 0, 0".
+std::string MonitorText(const ScreenRect& monitor);
 
 }  // namespace tunzo

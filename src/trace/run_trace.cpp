@@ -73,12 +73,19 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
 }
 
 void RunTrace::Text(std::string_view piece) {
-  std::string& line = lines_[reading_line_];
+  const auto index = static_cast<std::size_t>(reading_line_);
+  if (lines_.size() <= index) lines_.resize(index + 1);
+  std::string& line = lines_[index];
   const std::size_t room = kKeptLineText - std::min(kKeptLineText, line.size());
   line.append(piece.substr(0, room));
 }
 
 void RunTrace::LineEnded(bool) { ++reading_line_; }
+
+std::string_view RunTrace::LineText(int line) const {
+  const auto index = static_cast<std::size_t>(line);
+  return line >= 1 && index < lines_.size() ? std::string_view(lines_[index]) : std::string_view();
+}
 
 void RunTrace::BeforePress(const PressAt& press) {
   if (place_ == nullptr || !press.step) return;
@@ -115,7 +122,7 @@ void RunTrace::StepEnded(const StepDone& done) {
       record.Number("asked_ms", done.wait->asked_ms).Milliseconds("waited_ms", done.wait->took.count());
       break;
     case Step::kTitle:
-      record.Text("text", lines_[done.at.first_line]);
+      record.Text("text", LineText(done.at.first_line));
       break;
     case Step::kLaunch:
       RecordLaunch(record, done);
@@ -131,7 +138,7 @@ void RunTrace::RecordLaunch(TraceRecord& record, const StepDone& done) {
   const LaunchDone& launch = *done.launch;
   switch (launch.outcome) {
     case LaunchDone::Outcome::kNothingToStart:
-      record.Text("command", lines_[done.at.first_line]).Text("folder", launch.folder).Text("failed", "nothing to start");
+      record.Text("command", LineText(done.at.first_line)).Text("folder", launch.folder).Text("failed", "nothing to start");
       break;
     case LaunchDone::Outcome::kCouldNotStart:
       record.Text("command", launch.command_line).Text("folder", launch.folder).Text("failed", launch.failure->reason);
@@ -152,6 +159,9 @@ void RunTrace::RecordClick(TraceRecord& record, const ClickDone& click) {
     record.Text("class", window->class_name).Text("title", window->title);
     if (window->process_id) record.Number("pid", *window->process_id);
     if (!window->program.empty()) record.Text("program", window->program);
+    // A reader must not take a window's word for the system's: a window
+    // may claim to be process 1.
+    if (window->process_id && window->process_claimed_by_window) record.Text("claimed_by", "window");
   }
   if (click.refused) record.Number("refused", 1);
   if (checked_) {

@@ -26,9 +26,9 @@
 #include <ctime>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "automation/run_observer.h"
@@ -90,7 +90,10 @@ class RunTrace : public RunObserver, private LineTap {
   std::chrono::steady_clock::time_point start_;
   const ScriptPlace* place_ = nullptr;
   int reading_line_ = 1;  // the line the tap is being handed
-  std::map<int, std::string> lines_;
+  // The text of each line read so far, by line number (index 0 unused): a
+  // script has a few lines, and a vector costs the program no tree code.
+  std::vector<std::string> lines_;
+  std::string_view LineText(int line) const;
   std::optional<PressSeen> press_;
   std::optional<WindowCheckDone> checked_;  // the window check at the click being made
   ScreenPictures* pictures_ = nullptr;

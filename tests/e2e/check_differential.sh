@@ -108,8 +108,13 @@ run_check() {
   check_here --json >"$WORK/plan.json" || json_status=$?
   CHECK_CLICKS=$(jq -r '[.steps[] | select(.role == "click" and .failed == false) | "\(.lands.x) \(.lands.y)"] | join(";")' "$WORK/plan.json")
   CHECK_LINE=$(jq -r '.verdict.error.line // 0' "$WORK/plan.json")
-  CHECK_STARTS=$(LC_ALL=C sed -n 's/^warning: line \([0-9]*\): the program \(".*"\) cannot start (\(.*\)); the run passes over it.*/tunzo: line \1: could not start \2: \3/p' \
-    "$WORK/plan.txt" | paste -sd'|')
+  # The checker quotes the program exactly (a \ or " inside escaped); the
+  # run's line shows it as it is.
+  CHECK_STARTS=$(LC_ALL=C perl -ne '
+    next unless /^warning: line (\d+): the program "((?:[^"\\]|\\.)*)"((?:\.\.\. \(\d+ bytes\))?) cannot start \((.*)\); the run passes over it/;
+    my ($line, $program, $cut, $reason) = ($1, $2, $3, $4);
+    $program =~ s/\\(["\\])/$1/g;
+    print "tunzo: line $line: could not start \"$program$cut\": $reason\n";' "$WORK/plan.txt" | paste -sd'|')
   local verdict
   verdict=$(LC_ALL=C sed -n 's/^verdict: //p' "$WORK/plan.txt")
   if [ "$verdict" == "the run would complete" ]; then

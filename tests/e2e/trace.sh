@@ -24,7 +24,7 @@ case_stderr_trace() {
     "$(grep -c "^trace [0-9.]* start version=\"[0-9.]*\" display=\"$DISPLAY\" screen_width=1280 screen_height=1024 script=\"$WORK/run/TUNZO2.CFG\"\$" "$WORK/stderr")"
   expect_eq "the launch names its command, folder and the process it started" 1 \
     "$(grep -cF " launch line=3 command=\"sh -c \\\"echo \$\$ > launched.pid\\\"\" folder=\"$WORK/run\" pid=$(cat launched.pid)" "$WORK/stderr")"
-  recorder=" class=\"ClickRecorder\" title=\"Click recorder\" pid=$RECORDER_PID program=\"$CLICK_RECORDER\"\$"
+  recorder=" class=\"ClickRecorder\" title=\"Click recorder\" pid=$RECORDER_PID program=\"$CLICK_RECORDER\" claimed_by=\"window\"\$"
   origin=$(grep -m1 ' click lines=5-6 ' "$WORK/stderr" | sed -E 's/.* client=\(10,20\) screen=\(([0-9]+),([0-9]+)\).*/\1 \2/')
   read -r ox oy <<<"$origin"
   for click in "5-6 10 20" "8-9 30 40" "13-14 50 60" "16-17 70 80"; do

@@ -36,6 +36,11 @@ check "tunzo --help lists /O" grep -qx /O <(printf "%s\n" "${tunzo_options[@]}")
 check "tunzo-check --help lists --record and --schedule" grep -qx -e --record <(printf '%s\n' "${check_options[@]}")
 check "tunzo names TUNZO_TRACE" grep -qx TUNZO_TRACE <(printf '%s\n' "${tunzo_variables[@]}")
 
+# The synopsis keeps its forms one a line (a line's break is the source's).
+synopsis_forms() { sed -n '/^SYNOPSIS$/,/^[A-Z]/p' "$1" | grep -c "^ *$2 "; }
+expect_eq "tunzo(1): the synopsis's forms, one a line" 3 "$(synopsis_forms "$work/tunzo" tunzo)"
+expect_eq "tunzo-check(1): the synopsis's forms, one a line" 6 "$(synopsis_forms "$work/tunzo-check" tunzo-check)"
+
 expect_eq "tunzo(1) explains every option of tunzo --help" "" "$(missing_in "$work/tunzo" "${tunzo_options[@]}")"
 expect_eq "tunzo(1) explains every TUNZO_ variable tunzo reads" "" "$(missing_in "$work/tunzo" "${tunzo_variables[@]}")"
 expect_eq "tunzo-check(1) explains every option of tunzo-check --help" "" \

@@ -527,6 +527,8 @@ TEST(PlanOutput, JsonTextIsLossless) {
       {"\xED\xA0\x80", R"("\\xED\\xA0\\x80")", "eda080"},         // a surrogate is not UTF-8
       {"\\xE9", R"("\\xE9")", std::nullopt},                      // the text \xE9 itself: no bytes beside
       {"\xF0\x9F\x98\x80", "\"\xF0\x9F\x98\x80\"", std::nullopt},
+      {"a\xE2\x80\xAE" "b\xEF\xBB\xBF", R"("a\u202Eb\uFEFF")", std::nullopt},  // text-reordering and hiding characters
+      {"\xF3\xA0\x81\x81", R"("\uDB40\uDC41")", std::nullopt},                // U+E0041 as a surrogate pair
   };
   for (const auto& c : cases) {
     EXPECT_EQ(JsonString(c.text), c.json) << c.json;
@@ -687,6 +689,26 @@ TEST(CheckOptions, Parsing) {
       EXPECT_FALSE(error.empty());
     }
   }
+}
+
+}  // namespace
+}  // namespace tunzo
+
+namespace tunzo {
+namespace {
+
+// One quoting in every line: a Windows path in quotes reads the same in the
+// row, its "cannot start" and the command line below it.
+TEST(PlanOutput, PathsInQuotesAreQuotedAlikeInEveryLine) {
+  ProgramReport program;
+  program.result = ProgramReport::Result::kCannotStart;
+  program.program = R"(C:\Tools\Mines\winemine2.exe)";
+  program.reason = R"(C:\Tools\Mines\winemine2.exe was not found)";
+  EXPECT_EQ(CannotStartText(program),
+            R"("C:\\Tools\\Mines\\winemine2.exe" cannot start (C:\Tools\Mines\winemine2.exe was not found))");
+  EXPECT_EQ(ArgumentList({program.program}), "[" + Quoted(program.program) + "]");
+  const std::string huge(2000, 'a');
+  EXPECT_EQ(QuotedShown(huge), "\"" + std::string(kShownProgramLimit, 'a') + "\"... (2000 bytes)");
 }
 
 }  // namespace

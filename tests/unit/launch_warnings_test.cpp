@@ -47,6 +47,26 @@ TEST(LaunchWarnings, PosixLines) {
       {R"(app "a > b" "c|d" "e;f")", ""},  // quoted: the program's own text
       {R"(app --x=1&2)", ""},
       {R"(sh -c "app > /tmp/log")", ""},  // a shell reads it
+      // Operators after a shell's script name or command string are its words.
+      {R"(/bin/sh job.sh > log)", "\">\" after the script's name is passed to the script as an argument"},
+      {R"(bash -e ./job.sh arg | tee log)", "\"|\" after the script's name"},
+      {R"(sh -c "job" > log)", "\">\" after the command string becomes one of its $0, $1"},
+      {R"(sh -c "job > log" name)", ""},
+      {R"(sh "my job.sh" "a > b")", ""},
+      // Shell syntax on a line no shell reads.
+      {R"(zenity --text 'Backup done?')", "single quotes are passed to the program as text"},
+      {R"(notify-send today's "it's done")", ""},  // a lone apostrophe is text; in double quotes too
+      {R"(app "it's 'quoted' here")", ""},
+      {R"(app --out=$HOME/log)", "\"$HOME\" is passed to the program as text"},
+      {R"(app "${XDG_RUNTIME_DIR}/x")", "\"${XDG_RUNTIME_DIR}\" is passed"},
+      {R"(app --when=$(date +%F))", "\"$(date +%F)\" is passed"},
+      {R"(app --price=$5 US$)", ""},
+      {R"(app ~/notes.txt)", "\"~/notes.txt\" is passed to the program as it is"},
+      {R"(app ~alice)", "\"~alice\""},
+      {R"(app a~b --x=~)", ""},
+      // Shown escaped, as all outside text (bytes up to 32 separate arguments).
+      {"app ~/\x7F\xC2\x9B" "x", "\"~/\\x7F\\xC2\\x9Bx\" is passed"},
+      {R"(sh -c "app ~/x $HOME 'a b'")", ""},  // a shell reads them
       {"", ""},
   };
   for (const auto& c : cases) {
@@ -73,6 +93,9 @@ TEST(LaunchWarnings, WindowsLines) {
       {R"("C:\Program Files\PowerShell\7\pwsh.exe" -Command Get-Date | Out-File x)", ""},
       {R"(powershell -Command Get-Date > x)", ""},
       {R"(sh -c echo hi there)", ""},  // no POSIX shell rules on Windows
+      {R"(app.exe %USERPROFILE%\notes.txt)", "\"%USERPROFILE%\" is passed to the program as text"},
+      {R"(app.exe --rate=5% "50%" 'a b' ~/x $HOME)", ""},
+      {R"(cmd /c "app.exe %TEMP%\x")", ""},
   };
   for (const auto& c : cases) {
     const std::string warnings = Joined(LaunchLineWarnings(c.line, WindowsProgram(c.line)));

@@ -34,6 +34,31 @@ TEST(PrintableTextTest, EscapesControlBytesAndInvalidUtf8Only) {
   }
 }
 
+// Characters that reorder or hide the text around them are shown as their
+// bytes: "invoice_", U+202E, "gnp.exe" would read "invoice_exe.png".
+TEST(PrintableTextTest, EscapesFormatCharactersThatReorderOrHideText) {
+  const PrintableCase cases[] = {
+      {"invoice_\xE2\x80\xAEgnp.exe", "invoice_\\xE2\\x80\\xAEgnp.exe"},
+      {"a\xE2\x80\xAA" "b\xE2\x80\xAC" "c", "a\\xE2\\x80\\xAAb\\xE2\\x80\\xACc"},  // U+202A, U+202C
+      {"\xE2\x81\xA6x\xE2\x81\xA9", "\\xE2\\x81\\xA6x\\xE2\\x81\\xA9"},      // isolates U+2066, U+2069
+      {"\xE2\x80\x8E\xE2\x80\x8F", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F"},      // LRM, RLM
+      {"\xD8\x9C", "\\xD8\\x9C"},                                          // U+061C Arabic letter mark
+      {"pay\xE2\x80\x8Bpal", "pay\\xE2\\x80\\x8Bpal"},                      // zero-width space
+      {"\xE2\x80\x8C\xE2\x80\x8D", "\\xE2\\x80\\x8C\\xE2\\x80\\x8D"},      // ZWNJ, ZWJ
+      {"\xE2\x81\xA0", "\\xE2\\x81\\xA0"},                                  // word joiner
+      {"\xEF\xBB\xBFtitle", "\\xEF\\xBB\\xBFtitle"},                        // U+FEFF
+      {"so\xC2\xAD" "ft", "so\\xC2\\xADft"},                                    // soft hyphen
+      {"\xF3\xA0\x81\x81", "\\xF3\\xA0\\x81\\x81"},                      // a tag character, U+E0041
+      // Neighbours that only look alike stay as they are.
+      {"\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xB0", "\xE2\x80\x90\xE2\x80\xAF\xE2\x81\xB0"},  // U+2010, U+202F, U+2070
+      {"\xE2\x9D\xA4\xEF\xB8\x8F", "\xE2\x9D\xA4\xEF\xB8\x8F"},      // a heart with its variation selector
+      {"\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85", "\xD8\xB3\xD9\x84\xD8\xA7\xD9\x85"},  // Arabic letters
+  };
+  for (const PrintableCase& c : cases) {
+    EXPECT_EQ(PrintableText(c.given), c.printed) << c.printed;
+  }
+}
+
 TEST(PrintableTextTest, NoRawControlByteSurvivesAnyByte) {
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; second < 256; second += 17) {

@@ -8,6 +8,7 @@
 
 #include "check/check_command.h"
 #include "check/point_lines.h"
+#include "check/point_without_window.h"
 #include "check/record_points.h"
 #include "core/command_line.h"
 #include "core/window_record.h"
@@ -63,7 +64,7 @@ class FakeStore : public ScriptStore {
     return Content{true, file->second};
   }
   bool Replace(const std::string& path, std::string_view bytes, const std::optional<std::string>& backup_path,
-               std::string_view backup_bytes, std::string& error) override {
+               std::string_view backup_bytes, std::string& error, std::string&) override {
     if (write_error) {
       error = *write_error;
       return false;
@@ -122,6 +123,7 @@ class FakeRecordPlatform : public CheckPlatform, public RecordPlatform, public C
     return std::make_unique<FakeWatch>(events);
   }
   std::string_view ScriptLineEnd() const override { return "\n"; }
+  LaunchShell Shell() const override { return LaunchShell::kPosix; }
 
   // CheckProbe: the plan printed after the write reads the store.
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override {
@@ -261,6 +263,73 @@ TEST(RecordPoints, WithoutAScriptOneIsMadeThatStartsTheCommand) {
   EXPECT_EQ(platform.log, expected);
 }
 
+WindowFacts AWindow() {
+  WindowFacts window;
+  window.class_name = "FakeWindow";
+  return window;
+}
+
+TEST(RecordPoints, EnterTakesAPlaceWhereNoWindowStands) {
+  FakeRecordPlatform platform;
+  platform.store.files[kScript] = kFile;
+  // Windows everywhere but the bottom-left corner.
+  platform.desktop.window_at = [](ScreenPoint point) -> std::optional<WindowFacts> {
+    if (point.x == 0 && point.y == 1023) return std::nullopt;
+    return AWindow();
+  };
+  const PointerEvent enter{PointerEvent::Kind::kEnter, {600, 600}};
+  platform.watches = {{enter}, {Press(436, 188)}, {Press(0, 0)}, {Press(1, 1)}};
+  EXPECT_EQ(Record(platform), 0) << platform.errors;
+  const std::string& file = platform.store.files[kScript];
+  EXPECT_NE(file.find("\r\n2000\r\n-435\r\n836\r\n100\r\n"), std::string::npos) << file;
+  EXPECT_NE(platform.out.find("click 1: client (-435, 836), screen (0, 1023), where no window stands now (Enter)"),
+            std::string::npos) << platform.out;
+  // The run's window check expects no window there.
+  EXPECT_NE(platform.store.files["/srv/job/TUNZO2.WIN"].find("click 1: no window\n"), std::string::npos)
+      << platform.store.files["/srv/job/TUNZO2.WIN"];
+}
+
+TEST(PointWithoutWindow, CornersFirstThenTheGrid) {
+  const struct {
+    std::function<bool(ScreenPoint)> window_at;
+    std::optional<ScreenPoint> bare;
+  } cases[] = {
+      {[](ScreenPoint) { return false; }, ScreenPoint{1279, 1023}},           // bare: the bottom-right corner
+      {[](ScreenPoint p) { return p.y > 1000; }, ScreenPoint{1279, 0}},        // a panel along the bottom
+      {[](ScreenPoint p) { return !(p.x >= 600 && p.x < 640 && p.y >= 480 && p.y < 512); }, ScreenPoint{620, 496}},
+      {[](ScreenPoint) { return true; }, std::nullopt},                       // a desktop window everywhere
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(PointWithoutWindow(PointerScreen{1280, 1024, 0, 0}, c.window_at), c.bare);
+  }
+  // A virtual screen whose corner lies left of and above the primary monitor's.
+  EXPECT_EQ(PointWithoutWindow(PointerScreen{3200, 1200, -1920, -176}, [](ScreenPoint) { return false; }),
+            (ScreenPoint{1279, 1023}));
+  EXPECT_EQ(PointWithoutWindow(PointerScreen{}, [](ScreenPoint) { return false; }), std::nullopt);
+}
+
+TEST(RecordPoints, EnterWhenWindowsCoverTheScreenWaitsForAClick) {
+  FakeRecordPlatform platform;
+  platform.store.files[kScript] = kFile;
+  platform.desktop.window_at = [](ScreenPoint) -> std::optional<WindowFacts> { return AWindow(); };
+  const PointerEvent enter{PointerEvent::Kind::kEnter, {600, 600}};
+  platform.watches = {{enter, Press(535, 287)}, {Press(436, 188)}, {Press(0, 0)}, {Press(1, 1)}};
+  EXPECT_EQ(Record(platform), 0) << platform.errors;
+  EXPECT_NE(platform.out.find("click 1: windows cover the screen"), std::string::npos) << platform.out;
+  EXPECT_NE(platform.out.find("click 1: client (100, 100)"), std::string::npos) << platform.out;
+}
+
+TEST(RecordPoints, TheShellLineIsWrittenAndShown) {
+  FakeRecordPlatform platform;
+  platform.watches = {{Press(1, 1)}, {Press(2, 2)}, {Press(3, 3)}, {Press(4, 4)}};
+  EXPECT_EQ(Record(platform, {"--record", "--shell", "zenity --question --text \"today's?\" && touch done"}), 0)
+      << platform.errors;
+  const std::string line = "sh -c \"zenity --question --text 'today'\\''s?' && touch done\"";
+  EXPECT_EQ(platform.store.files[kScript].substr(0, 3 + line.size() + 1), "0\n\n" + line + "\n");
+  EXPECT_NE(platform.out.find("line 3: " + line + "\n  arguments: [\"sh\", \"-c\", "), std::string::npos)
+      << platform.out;
+}
+
 TEST(CheckOptions, RecordAndSchedule) {
   const struct {
     std::vector<std::string> arguments;
@@ -274,6 +343,10 @@ TEST(CheckOptions, RecordAndSchedule) {
       {{"--record", "--json"}, false},
       {{"--record", "a", "b"}, false},
       {{"--record", "--where"}, false},
+      {{"--record", "--shell", "a && b"}, true},
+      {{"--record", "--shell"}, false},  // no command
+      {{"--shell", "a"}, false},
+      {{"--shell"}, false},
       {{"--schedule", "7:05"}, true},
       {{"--schedule", "23:59", "--force"}, true},
       {{"--schedule", "24:00"}, false},

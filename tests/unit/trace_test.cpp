@@ -71,7 +71,7 @@ class WindowedDesktop : public RecordingDesktop {
  public:
   using RecordingDesktop::RecordingDesktop;
   std::optional<WindowFacts> TopLevelWindowAt(ScreenPoint) override {
-    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", std::nullopt};
+    return WindowFacts{"ClickRecorder", "Click recorder", 4242, "/opt/rec", std::nullopt, true};  // the window's word, as on X11
   }
   std::optional<std::int64_t> LastStartedProcessId() const override { return 77; }
 };
@@ -115,7 +115,7 @@ TEST_F(TracedRunTest, EveryStepGetsOneRecordInOrder) {
       "launch line=3 command=\"/opt/prog a b\" folder=\"/opt/\" pid=77",
       "wait line=4 asked_ms=0 waited_ms=0.000",
       "click lines=5-6 client=(1,2) screen=(438,189) class=\"ClickRecorder\" title=\"Click recorder\" pid=4242 "
-      "program=\"/opt/rec\"",
+      "program=\"/opt/rec\" claimed_by=\"window\"",
       "wait line=7 asked_ms=-3 waited_ms=0.000",
       "click lines=8-9 client=(-3,4) screen=(434,191) class=",
       "wait line=10 asked_ms=0 waited_ms=0.000",
@@ -148,10 +148,11 @@ TEST_F(TracedRunTest, GuardedClicksCarryTheChecksVerdictAndWait) {
       "click 3: window\nprogram: /opt/rec\nclick 4: no window\n";
   const auto records = Run("0\n\n\n0\n1\n2\n0\n3\n4\n0\n\n0\n5\n6\n0\n7\n8\n", 1);
   ASSERT_EQ(records.size(), 15u);
-  EXPECT_TRUE(records[5].ends_with(" program=\"/opt/rec\" check=\"match\" check_waited_ms=0")) << records[5];
+  EXPECT_TRUE(records[5].ends_with(" program=\"/opt/rec\" claimed_by=\"window\" check=\"match\" check_waited_ms=0"))
+      << records[5];
   EXPECT_EQ(records[13],
             "click lines=16-17 client=(7,8) screen=(444,195) class=\"ClickRecorder\" title=\"Click recorder\" pid=4242 "
-            "program=\"/opt/rec\" check=\"window over the desktop\" check_waited_ms=0 not_made=1");
+            "program=\"/opt/rec\" claimed_by=\"window\" check=\"window over the desktop\" check_waited_ms=0 not_made=1");
   EXPECT_TRUE(records[14].starts_with("end exit_code=1 error=\"EWindowCheck: The click of line 16 (the fourth click)"))
       << records[14];
   EXPECT_EQ(std::count(log.begin(), log.end(), "down"), 3);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "core/window_record.h"
@@ -103,6 +104,31 @@ TEST(WindowRecord, MalformedFilesNameTheLine) {
     ASSERT_NE(error, nullptr) << c.text.substr(0, 80);
     EXPECT_EQ(error->line, c.line) << c.text.substr(0, 80) << ": " << error->message;
     EXPECT_NE(error->message.find(c.says), std::string::npos) << error->message;
+  }
+}
+
+// The messages joined from pieces (names, numbers, the reader's own
+// version), whole: a piece left out or doubled shows here.
+TEST(WindowRecord, MessagesJoinedFromPiecesReadWhole) {
+  const std::string clicks = "click 1: window\nclick 2: window\nclick 3: window\nclick 4: window\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"Tunzo windows\n" + clicks, "the first line must be \"Tunzo windows 1\""},
+      {"Tunzo windows 2\n" + clicks, "version 2 is newer than this Tunzo reads (1)"},
+      {"Tunzo windows 1\nwait: 86401 s\n" + clicks, "wait (seconds) must be a whole number from 0 to 86400, not \"86401\""},
+      {"Tunzo windows 1\nmonitor: 1 x 1 at -1048577, 0\nscreen: 1 x 1 at 96 dpi\n" + clicks,
+       "a monitor's X must be a whole number from 0 to 1048576, not \"1048577\""},
+      {"Tunzo windows 1\n" + clicks + "col\tour: blue\n",
+       "unknown key \"col\\x09our\" (known: wait, screen, monitor, click 1 to click 4, class, program, title)"},
+      {"Tunzo windows 1\nclick 1: window\nclick 2: window\nclick 3: window\n", "click 4 is missing"},
+      {"Tunzo windows 1\nprogram: x\n" + clicks, "program comes before any click line"},
+      {"Tunzo windows 1\nclick 1: no window\ntitle: x\n", "title of a click recorded as no window"},
+      {"Tunzo windows 1\nclick 1: window\nprogram: a\nprogram: b\n", "program is given twice"},
+  };
+  for (const auto& [text, message] : cases) {
+    const auto result = ReadWindowRecord(text);
+    const auto* error = std::get_if<WindowRecordError>(&result);
+    ASSERT_NE(error, nullptr) << text;
+    EXPECT_EQ(error->message, message);
   }
 }
 

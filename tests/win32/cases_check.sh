@@ -76,10 +76,15 @@ case_checker_never_acts() {
   grep -q '^summary: 1 min 0 s of scripted waits, 2 launches, 4 clicks' <(tr -d '\r' <plan.txt) || fail "summary: $(grep summary plan.txt)"
 }
 
-# The "could not start" lines the checker foresees, as the run prints them.
+# The "could not start" lines the checker foresees, as the run prints them
+# (the checker quotes the program exactly, a \ or " inside it escaped; the
+# run's line shows it as it is).
 check_start_lines() {
-  wine_run "${TUNZO%/*}/TunzoCheck.exe" | tr -d '\r' |
-    sed -n 's/^warning: line \([0-9]*\): the program \(".*"\) cannot start (\(.*\)); the run passes over it.*/tunzo: line \1: could not start \2: \3/p'
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" | tr -d '\r' | perl -ne '
+    next unless /^warning: line (\d+): the program "((?:[^"\\]|\\.)*)"((?:\.\.\. \(\d+ bytes\))?) cannot start \((.*)\); the run passes over it/;
+    my ($line, $program, $cut, $reason) = ($1, $2, $3, $4);
+    $program =~ s/\\(["\\])/$1/g;
+    print "tunzo: line $line: could not start \"$program$cut\": $reason\n";'
 }
 
 case_checker_foresees_launches_that_cannot_start_and_the_command_line() {
@@ -135,7 +140,8 @@ case_checker_names_devices_without_opening_them() {
   grep -qF "warning: line 3: the program \"con.txt --x\" cannot start ($here\\con.txt is a device (not opened))" <<<"$warnings" ||
     fail "line 3: $warnings"
   # WinExec looks for COM1.exe: a device all the same.
-  grep -qF "warning: line 11: the program \"$here\\COM1\" cannot start ($here\\COM1.exe is a device (not opened))" <<<"$warnings" ||
+  # In quotes the path is shown exactly, each backslash doubled; the reason is plain text.
+  grep -qF "warning: line 11: the program \"${here//\\/\\\\}\\\\COM1\" cannot start ($here\\COM1.exe is a device (not opened))" <<<"$warnings" ||
     fail "line 11: $warnings"
   timeout 30 "$WINE" "${TUNZO%/*}/TunzoCheck.exe" "$here\\con.txt" >device-plan.txt </dev/null
   expect_eq "$?" 1 "exit code for a device as the script"

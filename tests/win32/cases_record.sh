@@ -92,3 +92,67 @@ case_schedule_as_far_as_wine_goes() {
   [ -f "$tasks/$name" ] && fail "the task file is still there after --unschedule"
   echo "ok: --unschedule deleted the task"
 }
+
+case_record_shell_line_for_cmd() {
+  # --shell writes line 3 as cmd /s /c "COMMAND": cmd gets the command as
+  # typed, && and the apostrophe included; the recording's launch runs it.
+  cp "$HELPERS/command_line_recorder.exe" .
+  local recorder log command
+  recorder=$(windows_path "$PWD/command_line_recorder.exe")
+  log=$(windows_path "$PWD/line.log")
+  command="set COMMAND_LINE_LOG=$log& \"$recorder\" today's \"two words\" && echo yes> done.txt"
+  # A window over the whole desktop, so that Wine passes on the clicks and keys.
+  wine_run "$HELPERS/click_recorder.exe" clicks.log 4 &
+  wait_for_file clicks.log || fail "the click recorder did not start"
+  # Typed at a prompt, as a user would: the batch file's carets keep cmd
+  # from reading the & and > itself; TunzoCheck takes the rest of its line.
+  local escaped=${command//&/^&}
+  printf '"%s" --record --shell %s\r\n' "$(windows_path "${TUNZO%/*}/TunzoCheck.exe")" "${escaped//>/^>}" >record.bat
+  wine_run cmd /c record.bat >record.out 2>record.err &
+  record_pid=$!
+  await_recorded_click 1 || fail "never waited for click 1: $(cat record.out record.err)"
+  # Enter with a window everywhere: said so, and the click is still waited for.
+  local i
+  for i in $(seq 100); do
+    tr -d '\r' <record.out | grep -q '^click 1: windows cover the screen' && break
+    xdotool key Return
+    sleep 0.2
+  done
+  tr -d '\r' <record.out | grep -q '^click 1: windows cover the screen' || fail "Enter not taken: $(cat record.out)"
+  local n=0 point
+  for point in "500 300" "600 320" "700 340" "800 360"; do
+    n=$((n + 1))
+    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+  done
+  local status=0
+  wait "$record_pid" || status=$?
+  expect_eq "$status" 0 "exit code ($(cat record.err))"
+  expect_eq "$(sed -n 3p TUNZO2.CFG | tr -d '\r')" "cmd /s /c \"$command\"" "line 3"
+  tr -d '\r' <record.out | grep -qxF "  cmd runs: $command" || fail "what cmd runs not shown: $(head -3 record.out)"
+  wait_for_file line.log || fail "the program never ran"
+  grep -qF "\"$recorder\" today's \"two words\"" line.log || fail "the program got: $(cat line.log)"
+  grep -q '^yes' done.txt || fail "the command after && did not run"
+  echo "ok: --shell: line 3 is cmd's, the program got today's and \"two words\", && ran; Enter was taken"
+}
+
+case_record_refuses_what_no_person_recorded() {
+  # Refused unread, before the run, the file as it was (exit code 4): a file
+  # over 1 MB, and one with a second name that a new file would part it from.
+  local status
+  head -c $((1024 * 1024 + 1)) /dev/zero | tr '\0' '7' >TUNZO2.CFG
+  status=0
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --record </dev/null >out.txt 2>&1 || status=$?
+  expect_eq "$status" 4 "a file over 1 MB: exit code ($(cat out.txt))"
+  tr -d '\r' <out.txt | grep -q 'is not recorded into: it holds more than 1024 KB' || fail "over 1 MB: $(cat out.txt)"
+  write_script 0 "" "" 0 1 2 0 3 4 0 "" 0 5 6 0 7 8
+  cp TUNZO2.CFG original.cfg
+  ln TUNZO2.CFG second-name.cfg
+  status=0
+  wine_run "${TUNZO%/*}/TunzoCheck.exe" --record </dev/null >out.txt 2>&1 || status=$?
+  expect_eq "$status" 4 "a hard-linked script: exit code ($(cat out.txt))"
+  tr -d '\r' <out.txt | grep -q 'it has 1 other hard link' || fail "hard link: $(cat out.txt)"
+  cmp -s TUNZO2.CFG original.cfg && [ "$(stat -c %h TUNZO2.CFG)" = 2 ] || fail "the hard-linked script changed"
+  echo "ok: a file over 1 MB and a hard-linked script refused, as they were"
+}

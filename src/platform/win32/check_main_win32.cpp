@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "check/check_arguments.h"
 #include "check/check_command.h"
 #include "core/command_line.h"
 #include "platform/win32/check_probe_win32.h"
@@ -21,6 +22,7 @@ class RecordPlatformWin32 : public tunzo::RecordPlatform {
  public:
   tunzo::Desktop& LiveDesktop() override { return desktop_; }
   tunzo::ScriptStore& Store() override { return store_; }
+  tunzo::LaunchShell Shell() const override { return tunzo::LaunchShell::kWindows; }
   std::unique_ptr<tunzo::PointerWatch> WatchClicks(std::string& why_not) override {
     return tunzo::win32::WatchPointerWin32(true, why_not, true);
   }
@@ -58,8 +60,7 @@ class CheckPlatformWin32 : public tunzo::CheckPlatform {
 int main() {
   // Before the script, its folder or a launch folder is looked at.
   tunzo::win32::FailCriticalErrorsWithoutBoxes();
-  std::vector<std::string> arguments = tunzo::SplitCommandLine(::GetCommandLineA());
-  if (!arguments.empty()) arguments.erase(arguments.begin());  // the program's own name
+  const std::vector<std::string> arguments = tunzo::CheckArgumentsOfCommandLine(::GetCommandLineA());
   CheckPlatformWin32 platform;
   return tunzo::CheckMain(platform, "TunzoCheck", arguments);
 }

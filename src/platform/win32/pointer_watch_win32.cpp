@@ -73,6 +73,12 @@ class PointerWatchWin32 : public PointerWatch {
     if (code == HC_ACTION && active_ != nullptr && (kind == WM_KEYDOWN || kind == WM_SYSKEYDOWN)) {
       const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
       if (key->vkCode == VK_ESCAPE) active_->queue_.push_back({PointerEvent::Kind::kEscape, Where()});
+      if (key->vkCode == VK_RETURN) {
+        // Kept from the focused window: a dialog there would take it for
+        // its default button.
+        active_->queue_.push_back({PointerEvent::Kind::kEnter, Where()});
+        return 1;
+      }
     }
     return ::CallNextHookEx(nullptr, code, kind, data);
   }
@@ -91,7 +97,7 @@ class PointerWatchWin32 : public PointerWatch {
   static inline PointerWatchWin32* active_ = nullptr;
   bool clicks_;
   HHOOK hook_;
-  HHOOK keys_;  // null when the Escape key is not watched
+  HHOOK keys_;  // null when the Escape and Enter keys are not watched
   UINT_PTR timer_ = 0;
   bool first_ = true;
   ScreenPoint last_;

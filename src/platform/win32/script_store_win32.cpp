@@ -1,5 +1,7 @@
 #include "platform/win32/script_store_win32.h"
 
+#include <algorithm>
+
 #include "platform/win32/system_message_win32.h"
 #include "platform/win32/windows_api.h"
 
@@ -43,8 +45,9 @@ std::optional<std::string> WriteBeside(const std::string& path, std::string_view
 }  // namespace
 
 std::optional<ScriptStore::Content> ScriptStoreWin32::Read(const std::string& path, std::string& error) {
+  // FILE_FLAG_BACKUP_SEMANTICS lets a folder open too, to be named as one.
   const HANDLE file = ::CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD code = ::GetLastError();
     if (code == ERROR_FILE_NOT_FOUND) return Content{};
@@ -52,10 +55,26 @@ std::optional<ScriptStore::Content> ScriptStoreWin32::Read(const std::string& pa
     return std::nullopt;
   }
   Content content{true, {}};
+  BY_HANDLE_FILE_INFORMATION facts{};
+  const DWORD type = ::GetFileType(file);
+  if (type == FILE_TYPE_PIPE) {
+    content.kind = Kind::kFifo;
+  } else if (type != FILE_TYPE_DISK) {
+    content.kind = Kind::kDevice;
+  } else if (::GetFileInformationByHandle(file, &facts)) {
+    if (facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) content.kind = Kind::kFolder;
+    content.hard_links = facts.nNumberOfLinks == 0 ? 1 : facts.nNumberOfLinks;
+  }
+  if (content.kind != Kind::kRegular) {
+    ::CloseHandle(file);
+    return content;
+  }
+  // One byte past the bound tells a file that is too large.
   char buffer[64 * 1024];
-  for (;;) {
+  while (content.bytes.size() <= kMaxScriptFileBytes) {
+    const DWORD room = static_cast<DWORD>(std::min<std::size_t>(sizeof buffer, kMaxScriptFileBytes + 1 - content.bytes.size()));
     DWORD got = 0;
-    if (!::ReadFile(file, buffer, sizeof buffer, &got, nullptr)) {
+    if (!::ReadFile(file, buffer, room, &got, nullptr)) {
       error = SystemMessage(::GetLastError());
       ::CloseHandle(file);
       return std::nullopt;
@@ -64,12 +83,19 @@ std::optional<ScriptStore::Content> ScriptStoreWin32::Read(const std::string& pa
     content.bytes.append(buffer, got);
   }
   ::CloseHandle(file);
+  if (content.bytes.size() > kMaxScriptFileBytes) {
+    content.too_large = true;
+    content.bytes.clear();
+    content.bytes.shrink_to_fit();
+  }
   return content;
 }
 
 bool ScriptStoreWin32::Replace(const std::string& path, std::string_view bytes,
                                const std::optional<std::string>& backup_path, std::string_view backup_bytes,
-                               std::string& error) {
+                               std::string& error, std::string&) {
+  // The new file takes the folder's inherited permissions and this user as
+  // its owner, as any file saved here does; nothing is noted.
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
   // The new file first: when it cannot be written, nothing else is touched.

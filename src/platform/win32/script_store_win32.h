@@ -8,9 +8,10 @@ namespace tunzo::win32 {
 
 class ScriptStoreWin32 : public ScriptStore {
  public:
+  using ScriptStore::Replace;
   std::optional<Content> Read(const std::string& path, std::string& error) override;
   bool Replace(const std::string& path, std::string_view bytes, const std::optional<std::string>& backup_path,
-               std::string_view backup_bytes, std::string& error) override;
+               std::string_view backup_bytes, std::string& error, std::string& note) override;
 };
 
 }  // namespace tunzo::win32

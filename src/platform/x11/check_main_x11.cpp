@@ -37,6 +37,7 @@ class RecordPlatformX11 : public tunzo::RecordPlatform {
   explicit RecordPlatformX11(Display* display) : display_(display), desktop_(display) {}
   tunzo::Desktop& LiveDesktop() override { return desktop_; }
   tunzo::ScriptStore& Store() override { return store_; }
+  tunzo::LaunchShell Shell() const override { return tunzo::LaunchShell::kPosix; }
   std::unique_ptr<tunzo::PointerWatch> WatchClicks(std::string& why_not) override {
     return tunzo::WatchPointerX11(display_, true, g_interrupted, why_not, true);
   }

@@ -12,10 +12,16 @@ constexpr int kPollMs = 50;
 
 class PointerWatchX11 : public PointerWatch {
  public:
-  PointerWatchX11(Display* display, int opcode, const volatile int& stop)
-      : display_(display), opcode_(opcode), stop_(stop), escape_(XKeysymToKeycode(display, XK_Escape)) {}
+  PointerWatchX11(Display* display, int opcode, const volatile int& stop, bool keys)
+      : display_(display), opcode_(opcode), stop_(stop), escape_(keys ? XKeysymToKeycode(display, XK_Escape) : 0),
+        enter_{keys ? XKeysymToKeycode(display, XK_Return) : 0, keys ? XKeysymToKeycode(display, XK_KP_Enter) : 0} {
+    GrabEnter();
+  }
   ~PointerWatchX11() override {
     if (broken_) return;
+    for (const int key : enter_) {
+      if (key != 0) XUngrabKey(display_, key, AnyModifier, DefaultRootWindow(display_));
+    }
     unsigned char none[XIMaskLen(XI_LASTEVENT)] = {};
     XIEventMask mask{XIAllMasterDevices, sizeof none, none};
     XISelectEvents(display_, DefaultRootWindow(display_), &mask, 1);
@@ -49,6 +55,9 @@ class PointerWatchX11 : public PointerWatch {
       XFreeEventData(display_, cookie);
       if (type == XI_RawMotion) return Moved(Where());
       if (type == XI_RawKeyPress && escape_ != 0 && detail == escape_) return PointerEvent{PointerEvent::Kind::kEscape, Where()};
+      if (type == XI_RawKeyPress && detail != 0 && (detail == enter_[0] || detail == enter_[1])) {
+        return PointerEvent{PointerEvent::Kind::kEnter, Where()};
+      }
       const int button = type == XI_RawButtonPress ? detail : 0;
       if (type == XI_RawButtonPress && button == kLeftButton) return PointerEvent{PointerEvent::Kind::kLeftPress, Where()};
     }
@@ -56,6 +65,27 @@ class PointerWatchX11 : public PointerWatch {
   }
 
  private:
+  static int RefusedGrab(Display*, XErrorEvent*) {
+    grab_refused_ = true;
+    return 0;
+  }
+
+  // Enter is grabbed on the root, so that the window with the keyboard
+  // focus never gets it (a dialog's default button). A key another client
+  // has grabbed already is not watched: the person's Enter would reach both.
+  void GrabEnter() {
+    XSync(display_, False);
+    const XErrorHandler previous = XSetErrorHandler(RefusedGrab);
+    for (int& key : enter_) {
+      if (key == 0) continue;
+      grab_refused_ = false;
+      XGrabKey(display_, key, AnyModifier, DefaultRootWindow(display_), False, GrabModeAsync, GrabModeAsync);
+      XSync(display_, False);
+      if (grab_refused_) key = 0;
+    }
+    XSetErrorHandler(previous);
+  }
+
   PointerEvent Moved(ScreenPoint where) {
     last_ = where;
     return {PointerEvent::Kind::kMoved, where};
@@ -73,7 +103,9 @@ class PointerWatchX11 : public PointerWatch {
   Display* display_;
   int opcode_;
   const volatile int& stop_;
-  int escape_;  // the Escape key's code; 0 when the keyboard has none
+  int escape_;  // the Escape key's code; 0 when the keyboard has none or it is not watched
+  int enter_[2];  // Return and the keypad's Enter, grabbed; 0 when not watched
+  static inline bool grab_refused_ = false;
   bool first_ = true;
   bool broken_ = false;  // the connection is gone: nothing more is sent on it
   ScreenPoint last_;
@@ -99,7 +131,7 @@ std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, con
   // Once the server has answered, it watches; what it sent before is of an
   // earlier moment and goes.
   XSync(display, True);
-  return std::make_unique<PointerWatchX11>(display, opcode, stop_requested);
+  return std::make_unique<PointerWatchX11>(display, opcode, stop_requested, escape);
 }
 
 }  // namespace tunzo

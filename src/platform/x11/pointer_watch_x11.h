@@ -16,7 +16,8 @@ namespace tunzo {
 // XInput2. Next() ends once stop_requested (set from a signal handler) is
 // non-zero, checked at least every 50 ms; a pointer that moved without a
 // raw event (warped by a program) is seen at that pace too. With escape,
-// the Escape key is watched too. Events from before the call are dropped,
+// the Escape and Enter keys are watched too (Enter grabbed, kept from the
+// focused window, where no other client holds it). Events from before the call are dropped,
 // and the server has taken the watch when it returns: a press made after
 // it is seen. One watch at a time: it stops watching when it ends.
 std::unique_ptr<PointerWatch> WatchPointerX11(Display* display, bool clicks, const volatile int& stop_requested,

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,10 +43,39 @@ void SyncFolder(const std::string& path) {
   close(folder);
 }
 
-// A new file beside path holding bytes with mode, synced; its name, or
-// nothing with error set (and no file left).
-std::optional<std::string> WriteBeside(const std::string& path, std::string_view bytes, mode_t mode,
-                                       std::string& error) {
+// Who a file belongs to and how it may be used.
+struct Ownership {
+  uid_t owner;
+  gid_t group;
+  mode_t mode;
+  bool keep_owner;  // false for a new file: it is the writer's own
+};
+
+// The new file given the old one's owner and group where the system lets
+// this user (root may give a file to anyone, a user only to a group of
+// their own); note says what could not be kept.
+void GiveOwner(int fd, const Ownership& ownership, std::string& note) {
+  if (!ownership.keep_owner) return;
+  struct stat now {};
+  if (fstat(fd, &now) != 0 || (now.st_uid == ownership.owner && now.st_gid == ownership.group)) return;
+  if (fchown(fd, ownership.owner, ownership.group) == 0) return;
+  const int why = errno;
+  const bool group_kept = fchown(fd, static_cast<uid_t>(-1), ownership.group) == 0;
+  if (fstat(fd, &now) != 0) return;
+  std::string text;
+  if (now.st_uid != ownership.owner) text.append("its owner ").append(std::to_string(ownership.owner));
+  if (!group_kept && now.st_gid != ownership.group) {
+    text.append(text.empty() ? "its group " : " and its group ").append(std::to_string(ownership.group));
+  }
+  if (text.empty()) return;
+  note = text.append(" could not be kept (").append(std::strerror(why)).append("): it now belongs to user ");
+  note.append(std::to_string(now.st_uid)).append(", group ").append(std::to_string(now.st_gid));
+}
+
+// A new file beside path holding bytes with the ownership given, synced;
+// its name, or nothing with error set (and no file left).
+std::optional<std::string> WriteBeside(const std::string& path, std::string_view bytes, const Ownership& ownership,
+                                       std::string& error, std::string& note) {
   std::string name = path + ".new-XXXXXX";
   std::vector<char> pattern(name.begin(), name.end());
   pattern.push_back('\0');
@@ -55,7 +85,11 @@ std::optional<std::string> WriteBeside(const std::string& path, std::string_view
     return std::nullopt;
   }
   name.assign(pattern.data());
-  if (!WriteAll(fd, bytes) || fchmod(fd, mode) != 0 || fsync(fd) != 0) {
+  bool written = WriteAll(fd, bytes);
+  // The owner before the mode: a change of owner clears set-id bits.
+  if (written) GiveOwner(fd, ownership, note);
+  written = written && fchmod(fd, ownership.mode) == 0 && fsync(fd) == 0;
+  if (!written) {
     error = Why("cannot write", name);
     close(fd);
     unlink(name.c_str());
@@ -69,6 +103,14 @@ std::optional<std::string> WriteBeside(const std::string& path, std::string_view
   return name;
 }
 
+ScriptStore::Kind KindOf(mode_t mode) {
+  if (S_ISREG(mode)) return ScriptStore::Kind::kRegular;
+  if (S_ISDIR(mode)) return ScriptStore::Kind::kFolder;
+  if (S_ISFIFO(mode)) return ScriptStore::Kind::kFifo;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return ScriptStore::Kind::kDevice;
+  return ScriptStore::Kind::kOther;
+}
+
 // The mode a new file gets here: everyone may read and write, less the umask.
 mode_t NewFileMode() {
   const mode_t mask = umask(0);
@@ -79,16 +121,32 @@ mode_t NewFileMode() {
 }  // namespace
 
 std::optional<ScriptStore::Content> ScriptStorePosix::Read(const std::string& path, std::string& error) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO opens at once and is then refused unread.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     if (errno == ENOENT) return Content{};
     error = std::strerror(errno);
     return std::nullopt;
   }
   Content content{true, {}};
+  struct stat facts {};
+  if (fstat(fd, &facts) != 0) {
+    error = std::strerror(errno);
+    close(fd);
+    return std::nullopt;
+  }
+  content.kind = KindOf(facts.st_mode);
+  content.hard_links = facts.st_nlink;
+  if (content.kind != Kind::kRegular) {
+    close(fd);
+    return content;
+  }
+  // One byte past the bound tells a file that is too large, also one that
+  // grows while it is read.
   char buffer[64 * 1024];
-  for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
+  while (content.bytes.size() <= kMaxScriptFileBytes) {
+    const std::size_t room = std::min(sizeof buffer, kMaxScriptFileBytes + 1 - content.bytes.size());
+    const ssize_t got = read(fd, buffer, room);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       error = std::strerror(errno);
@@ -99,12 +157,17 @@ std::optional<ScriptStore::Content> ScriptStorePosix::Read(const std::string& pa
     content.bytes.append(buffer, static_cast<std::size_t>(got));
   }
   close(fd);
+  if (content.bytes.size() > kMaxScriptFileBytes) {
+    content.too_large = true;
+    content.bytes.clear();
+    content.bytes.shrink_to_fit();
+  }
   return content;
 }
 
 bool ScriptStorePosix::Replace(const std::string& path, std::string_view bytes,
                                const std::optional<std::string>& backup_path, std::string_view backup_bytes,
-                               std::string& error) {
+                               std::string& error, std::string& note) {
   struct stat old {};
   const bool existed = stat(path.c_str(), &old) == 0;
   // A script reached through a symbolic link is replaced where it lies; the
@@ -116,12 +179,14 @@ bool ScriptStorePosix::Replace(const std::string& path, std::string_view bytes,
       std::free(real);
     }
   }
-  const mode_t mode = existed ? (old.st_mode & 07777) : NewFileMode();
+  const Ownership ownership = existed ? Ownership{old.st_uid, old.st_gid, static_cast<mode_t>(old.st_mode & 07777), true}
+                                      : Ownership{0, 0, NewFileMode(), false};
   // The new file first: when it cannot be written, nothing else is touched.
-  const std::optional<std::string> fresh = WriteBeside(target, bytes, mode, error);
+  const std::optional<std::string> fresh = WriteBeside(target, bytes, ownership, error, note);
   if (!fresh) return false;
   if (backup_path) {
-    const std::optional<std::string> backup = WriteBeside(*backup_path, backup_bytes, mode, error);
+    std::string backup_note;  // the same as the file's own
+    const std::optional<std::string> backup = WriteBeside(*backup_path, backup_bytes, ownership, error, backup_note);
     if (!backup || rename(backup->c_str(), backup_path->c_str()) != 0) {
       if (backup) {
         error = Why("cannot keep the previous version as", *backup_path);

@@ -174,6 +174,7 @@ std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint po
   if (const auto pid = ReadProperty(display, client, atoms.net_wm_pid);
       pid && pid->format == 32 && pid->count == 1 && pid->first_value > 0) {
     facts.process_id = pid->first_value;
+    facts.process_claimed_by_window = true;
     if (RunsOnThisMachine(display, client)) facts.program = ProgramOfProcess(pid->first_value);
   }
   return facts;
