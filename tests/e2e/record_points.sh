@@ -62,7 +62,7 @@ early=$(grep -c '^click 1 of 4: waiting' "$WORK/record.out" || true)
 click_points "444 175" "534 265" "434 165" "1000 900"
 expect_eq "CR LF: exit code" 0 "$RECORD_STATUS"
 if [ "$early" -eq 0 ]; then
-  expect_eq "a press during a wait counts for nothing" "click 1: client (10, 10), screen (444, 175)" \
+  expect_eq "a press during a wait counts for nothing" "click 1: client (10, 10), screen (444, 175), no window (the desktop)" \
     "$(grep '^click 1:' "$WORK/record.out")"
 fi
 printf '0\r\nForm\r\n\r\n3000\r\n10\r\n10\r\n0\r\n100\r\n100\r\n0\r\n\r\n0\r\n0\r\n0\r\n0\r\n566\x1Akeep\r\n735\r\nline 18 stays\r\n\x1A' >"$WORK/expected.cfg"
@@ -70,7 +70,7 @@ cmp -s TUNZO2.CFG "$WORK/expected.cfg" && echo "ok: CR LF: the four points writt
   fail "CR LF: file is $(od -c TUNZO2.CFG | head -20)"
 cmp -s TUNZO2.CFG.bak "$WORK/original.cfg" && echo "ok: CR LF: previous version kept" || fail "CR LF: backup differs"
 expect_eq "CR LF: mode kept" 640 "$(stat -c %a TUNZO2.CFG)"
-expect_eq "CR LF: no temporary file left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak)"
+expect_eq "CR LF: no temporary file left" "" "$(leftovers TUNZO2.CFG TUNZO2.CFG.bak TUNZO2.WIN)"
 grep -q '^verdict: the run would complete' "$WORK/record.out" && echo "ok: CR LF: the plan printed after" ||
   fail "CR LF: no plan: $(cat "$WORK/record.out")"
 
@@ -106,11 +106,14 @@ expect_eq "new script: the command was started by the recording" 1 "$(wc -l <"$W
 expect_eq "new script: its lines" \
   "0||$WORK/new/bin/started.sh --from \"the recording\"|2000|66|135|1000|166|155|1000||0|266|175|1000|366|195|" \
   "$(tr '\n' '|' <TUNZO2.CFG)"
-expect_eq "new script: no backup, no temporary" "" "$(leftovers TUNZO2.CFG bin)"
+expect_eq "new script: no backup, no temporary" "" "$(leftovers TUNZO2.CFG TUNZO2.WIN bin)"
 expect_eq "new script: mode from the umask" "$(printf '%o' $((0666 & ~0$(umask))))" "$(stat -c %a TUNZO2.CFG)"
 start_click_recorder "$WORK/clicks.log" 4 || fail "click recorder not ready"
 status=0
-TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
+# The recording's clicks fell on the bare desktop, as its window file says;
+# the click recorder now stands there to read the run's clicks, which the
+# window check would rightly refuse: this run is the blind one.
+TUNZO_GUARD=0 TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
 expect_eq "new script: tunzo /O exit code" 0 "$status"
 wait "$RECORDER_PID" 2>/dev/null || true
 expect_eq "new script: tunzo /O clicks the recorded points" "500 300|600 320|700 340|800 360|" \
