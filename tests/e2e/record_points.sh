@@ -117,9 +117,9 @@ case_new_script() {
     "$(tr '\n' '|' <TUNZO2.CFG)"
   expect_eq "new script: no backup, no temporary" "" "$(leftovers TUNZO2.CFG TUNZO2.WIN bin)"
   expect_eq "new script: mode from the umask" "$(printf '%o' $((0666 & ~0$(umask))))" "$(stat -c %a TUNZO2.CFG)"
-  # The points were recorded over the bare desktop, which TUNZO2.WIN says;
-  # the recorder that reads the run's clicks now covers them, so the run
-  # goes without the window check.
+  # The recording's clicks fell on the bare desktop, as its window file says;
+  # the click recorder now stands there to read the run's clicks, which the
+  # window check would rightly refuse: this run is the blind one.
   start_click_recorder "$WORK/clicks.log" 4 || fail "click recorder not ready"
   status=0
   TUNZO_GUARD=0 TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O || status=$?
