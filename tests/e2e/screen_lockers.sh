@@ -29,6 +29,7 @@ lockers_cleanup() {
     end_lock_user_processes
     userdel "$LOCK_USER" 2>/dev/null || true
   fi
+  [ -z "$LOCK_BIN" ] || rm -rf "$LOCK_BIN"
   # The test's own status, not that of the last command here, is the exit code.
   set +e
   (exit "$status")
@@ -167,21 +168,27 @@ locked_cases() {  # locked_cases LOCKER [NAME]
 }
 
 # The test's user, with a password: xtrlock, slock and xscreensaver refuse
-# to lock for a user without one. The user reaches its home and the copy of
-# slock through $WORK. Made by the cases that need it, removed by each (and
-# by the exit's clean-up whatever happens).
-LOCK_HOME="$WORK/lock-home" LOCK_BIN="$WORK/lock-bin"
+# to lock for a user without one. Its home is in $WORK. The copy of slock it
+# runs is in a folder of the test's own directly in /tmp: $WORK may lie in a
+# folder only root can enter (the whole suite's run folder), and a program
+# the user cannot reach it cannot start. Made by the cases that need it,
+# removed by each (and by the exit's clean-up whatever happens).
+LOCK_HOME="$WORK/lock-home" LOCK_BIN=""
 make_lock_user() {
   useradd --system --no-create-home --shell /usr/sbin/nologin "$LOCK_USER"
   echo "$LOCK_USER:$(head -c 18 /dev/urandom | base64)" | chpasswd
   chmod 711 "$WORK"
-  mkdir -p "$LOCK_HOME" "$LOCK_BIN"
+  mkdir -p "$LOCK_HOME"
   chown "$LOCK_USER" "$LOCK_HOME"
+  LOCK_BIN=$(mktemp -d /tmp/tunzo-e2e-lock-bin.XXXXXX)
+  chmod 755 "$LOCK_BIN"
   # slock as installed is set-group-id and cannot start here; a plain copy can.
   install -m 755 /usr/bin/slock "$LOCK_BIN/slock"
 }
+remove_lock_bin() { [ -z "$LOCK_BIN" ] || rm -rf "$LOCK_BIN"; LOCK_BIN=""; }
 remove_lock_user() {
   end_lock_user_processes
+  remove_lock_bin
   userdel "$LOCK_USER"
   local file
   for file in /etc/passwd /etc/group /etc/shadow /etc/gshadow; do
