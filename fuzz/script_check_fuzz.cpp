@@ -81,28 +81,13 @@ struct World {
   }
 };
 
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(const std::string& data) : data_(data) {}
-  std::size_t Read(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), data_.size() - position_);
-    std::copy_n(data_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-
- private:
-  const std::string& data_;
-  std::size_t position_ = 0;
-};
-
 class WorldProbe : public CheckProbe {
  public:
   WorldProbe(const World& world, const std::string& script) : world_(world), script_(script) {}
   // The made-up world holds no window file: the run clicks without a check.
   std::unique_ptr<ByteSource> OpenScript(const std::string& path) override {
     if (path.ends_with(kWindowFileName)) RaiseInOutError(2);
-    return std::make_unique<MemorySource>(script_);
+    return std::make_unique<BytesSource>(script_);
   }
   bool IsFolder(const std::string&) const override { return false; }
   std::string Join(const std::string& folder, const std::string& name) const override { return folder + "/" + name; }
@@ -171,7 +156,7 @@ class WorldDesktop : public Desktop {
   void Sleep(std::int32_t milliseconds) override { waited += milliseconds; }
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override {
     if (name == kWindowFileName) RaiseInOutError(2);
-    return std::make_unique<MemorySource>(script_);
+    return std::make_unique<BytesSource>(script_);
   }
 
  private:

@@ -36,22 +36,6 @@ RecordedWindow Recorded(const std::optional<WindowFacts>& window) {
   return RecordedWindow{false, window->class_name, window->program, window->title};
 }
 
-// A script held in memory, read as a run reads its file.
-class MemorySource : public ByteSource {
- public:
-  explicit MemorySource(std::string bytes) : bytes_(std::move(bytes)) {}
-  std::size_t Read(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string bytes_;
-  std::size_t position_ = 0;
-};
-
 // The live desktop, except that the pointer never moves and a click waits
 // for the person's own; the script read is the copy given.
 class ClickTaker : public Desktop {
@@ -114,7 +98,7 @@ class ClickTaker : public Desktop {
   void WriteNotice(std::string_view line) override { live_.WriteNotice(line); }
   void Sleep(std::int32_t milliseconds) override { live_.Sleep(milliseconds); }
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string&) override {
-    return std::make_unique<MemorySource>(script_);
+    return std::make_unique<BytesSource>(script_);
   }
 
  private:

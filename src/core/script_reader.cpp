@@ -3,6 +3,14 @@
 #include <algorithm>
 
 namespace tunzo {
+
+std::size_t BytesSource::Read(std::span<char> buffer) {
+  const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
+  std::copy_n(bytes_.data() + position_, count, buffer.data());
+  position_ += count;
+  return count;
+}
+
 namespace {
 
 constexpr char kLineFeed = '\n';
@@ -88,22 +96,6 @@ std::optional<char> ScriptLineReader::ReadByte() {
 }
 
 namespace {
-
-// A script held in memory, read as its file would be.
-class BytesSource : public ByteSource {
- public:
-  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
-  std::size_t Read(std::span<char> buffer) override {
-    const std::size_t count = std::min(buffer.size(), bytes_.size() - position_);
-    std::copy_n(bytes_.data() + position_, count, buffer.data());
-    position_ += count;
-    return count;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t position_ = 0;
-};
 
 // Follows the reader through the file, byte by byte, marking where each
 // line's text ends: after its last text, or at the Ctrl-Z that cut it.

@@ -28,6 +28,18 @@ class ByteSource {
   virtual std::size_t Read(std::span<char> buffer) = 0;
 };
 
+// Bytes held in memory, read as a file of them would be. The bytes are not
+// copied: they must outlive the source.
+class BytesSource : public ByteSource {
+ public:
+  explicit BytesSource(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(std::span<char> buffer) override;
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
 // Watches the lines a reader reads, as it reads them: a second reader of the
 // same bytes could disagree with the first, a tap cannot. Its calls for one
 // line come in order: Text and the two marks, then LineEnded.
