@@ -75,21 +75,25 @@ case_pictures_pages_and_index() {
   expect_eq "no temporary file is left" "" "$(ls -A "$WORK/shots" | grep '^\.' || true)"
 }
 
-# A picture is a new file: a link planted at its name (known here, the
-# clock being fixed) is not written through; one warning names the file,
-# and the run goes on without pictures.
+# A picture is a new file: a link planted at its name is not written
+# through; one warning names the file, and the run goes on without pictures.
+# The name holds the run's start to the second, so a link is planted at each
+# name the next two minutes can give (the run's time-out is one); a fixed
+# clock through a preloaded library hangs the sanitizer's build.
 case_planted_picture() {
   mkdir "$WORK/fixed"
   printf 'not a picture\n' >"$WORK/victim"
-  ln -s "$WORK/victim" "$WORK/fixed/20261216-020000-line05.png"
+  now=$(date +%s)
+  for second in $(seq -2 120); do
+    ln -s "$WORK/victim" "$WORK/fixed/$(date -d "@$((now + second))" +%Y%m%d-%H%M%S)-line05.png"
+  done
   write_script TUNZO2.CFG 0 "" "" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
   status=0
-  TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 TUNZO_SHOTS="$WORK/fixed" \
-    timeout 60 faketime '2026-12-16 02:00:00' "$TUNZO" /O 2>"$WORK/stderr" || status=$?
+  TUNZO_SHOTS="$WORK/fixed" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
   expect_eq "a planted picture name: the exit code" 0 "$status"
-  expect_eq "a planted picture name: one warning" \
-    "tunzo: TUNZO_SHOTS: cannot write the picture $WORK/fixed/20261216-020000-line05.png: File exists; the run goes on without pictures" \
-    "$(cat "$WORK/stderr")"
+  warning=$(cat "$WORK/stderr")
+  expect_eq "a planted picture name: one warning naming the file" yes \
+    "$(grep -qxE "tunzo: TUNZO_SHOTS: cannot write the picture $WORK/fixed/[0-9]{8}-[0-9]{6}-line05\.png: File exists; the run goes on without pictures" <<<"$warning" && echo yes || echo "no: $warning")"
   expect_eq "the link's target is untouched" "not a picture" "$(cat "$WORK/victim")"
 }
 
