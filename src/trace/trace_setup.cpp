@@ -55,15 +55,12 @@ std::unique_ptr<ShotsFolder> PictureFolder(Shell& shell, Desktop& desktop, PathS
     WarnAboutPictures(shell, "pictures are not taken on this system");
     return nullptr;
   }
+  const FolderRules rules = desktop.LaunchFolderRules();
   std::string folder = *value;
-  const char separator = desktop.LaunchFolderRules().separators.front();
   if (!IsAbsolutePath(folder, style)) {
-    std::string full = desktop.CurrentDirectory();
-    full += separator;
-    full += folder;
-    folder = full;
+    folder = AgainstDirectory(desktop.CurrentDirectory(), folder, style, rules.is_lead_byte);
   }
-  auto shots = std::make_unique<ShotsFolder>(files, folder, separator);
+  auto shots = std::make_unique<ShotsFolder>(files, folder, rules);
   if (const std::optional<std::string> why = shots->Prepare()) {
     WarnAboutPictures(shell, *why);
     return nullptr;

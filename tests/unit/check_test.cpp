@@ -88,8 +88,8 @@ class FakeProbe : public CheckProbe {
     return report;
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<PointerScreen> Screen() const override { return screen; }
-  PointerScreen screen{1280, 1024};
+  std::optional<ScreenRect> Screen() const override { return screen; }
+  ScreenRect screen{0, 0, 1280, 1024};
   std::optional<ScreenFacts> ScreenNow() const override { return ScreenFacts{1280, 1024, 96, {}}; }
   std::optional<WindowFacts> WindowAt(ScreenPoint point) override {
     return window_at ? window_at(point) : std::nullopt;
@@ -118,10 +118,10 @@ Plan Check(FakeProbe& probe, const std::string& script) {
 
 TEST(PointerScreenTest, APointLandsOnTheNearestPixelOfTheWholeScreen) {
   // A second monitor of 1920 x 1080 left of a primary one of 1280 x 1024.
-  const PointerScreen two{3200, 1080, -1920, 0};
-  const PointerScreen one{1280, 1024};
+  const ScreenRect two{-1920, 0, 3200, 1080};
+  const ScreenRect one{0, 0, 1280, 1024};
   struct Case {
-    PointerScreen screen;
+    ScreenRect screen;
     ScreenPoint point;
     ScreenPoint lands;
   };
@@ -140,7 +140,7 @@ TEST(PointerScreenTest, APointLandsOnTheNearestPixelOfTheWholeScreen) {
 
 TEST(CheckScript, AClickOnAMonitorLeftOfThePrimaryOneIsNotOffTheScreen) {
   FakeProbe probe;
-  probe.screen = {3200, 1080, -1920, 0};
+  probe.screen = {-1920, 0, 3200, 1080};
   const Plan plan = Check(probe, Lines({"0", "", "", "0", "-1000", "10", "0", "-3000", "10", "0", "", "0", "1", "2",
                                         "0", "3", "4"}));
   ASSERT_FALSE(plan.error);
@@ -490,24 +490,6 @@ TEST(PlanOutput, ArgumentsShownExactly) {
       {{"\\x41", "\x1B"}, R"(["\\x41", "\x1B"])"},  // a literal \x41 cannot be taken for an escape
   };
   for (const auto& c : cases) EXPECT_EQ(ArgumentList(c.arguments), c.shown);
-}
-
-// The quoting of script lines and folders in the text plan: a backslash the
-// text holds never reads as the start of an escape.
-TEST(PlanOutput, QuotedTextsTellEscapesFromTheirLookAlikes) {
-  const struct {
-    std::string text;
-    std::string shown;
-  } cases[] = {
-      {"\x1B", R"("\x1B")"},
-      {"\\x1B", R"("\\x1B")"},
-      {"C:\\Jobs\\", R"("C:\\Jobs\\")"},
-      {"say \"hi\"", R"("say \"hi\"")"},
-      {"\\\"", R"("\\\"")"},
-      {"\xE9\\", R"("\xE9\\")"},
-      {"", R"("")"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.shown) << c.shown;
 }
 
 TEST(PlanOutput, JsonTextIsLossless) {

@@ -14,6 +14,9 @@ namespace tunzo::win32 {
 // named. The run's desktop and the checker both read it here.
 std::string ReadCurrentDirectory();
 
+// Whether byte leads a double-byte character of the system's ANSI code page.
+bool IsLeadByteOfSystemCodePage(unsigned char byte);
+
 class DesktopWin32 : public Desktop {
  public:
   // Screen points are physical pixels: the program declares itself aware

@@ -6,7 +6,9 @@
 
 #include "check/schedule_flow.h"
 #include "check/task_xml.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/process_output_win32.h"
 
@@ -111,7 +113,7 @@ class TaskScheduler : public JobScheduler {
 
   StepOutcome Install() override {
     // The pictures' folder is there before the first night.
-    const std::string shots = facts_.folder + (facts_.folder.back() == '\\' ? "" : "\\") + kScheduledShotsName;
+    const std::string shots = JoinedPath(facts_.folder, kScheduledShotsName, {"\\", &IsLeadByteOfSystemCodePage});
     if (facts_.shots && !::CreateDirectoryA(shots.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
       return {StepOutcome::Status::kFailed, "cannot make " + shots + "; nothing was changed"};
     }
