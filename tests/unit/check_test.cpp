@@ -2,14 +2,18 @@
 // where it would stop, and what it warns about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <string>
 
 #include "check/check_command.h"
 #include "check/plan_json.h"
 #include "check/plan_text.h"
+#include "check/posix_program_report.h"
 #include "check/script_check.h"
 #include "core/command_line.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
 #include "json_reader.h"
 #include "fakes.h"
@@ -72,20 +76,13 @@ class FakeProbe : public CheckProbe {
     }
     return std::nullopt;
   }
+  // The run's own reading of the line, over a file system that holds programs.
   ProgramReport FindProgram(const std::string& cwd, const std::string& line) const override {
-    ProgramReport report;
-    report.arguments = SplitCommandLine(line);
-    if (report.arguments.empty()) {
-      report.result = ProgramReport::Result::kNothingToStart;
-      return report;
-    }
-    report.program = report.arguments.front();
-    report.path = report.program.front() == '/' ? report.program : cwd + "/" + report.program;
-    report.reason = "No such file or directory";
-    for (const std::string& known : programs) {
-      if (known == report.path) report.result = ProgramReport::Result::kStarts, report.reason.clear();
-    }
-    return report;
+    return PosixProgramReport(line, [&](const std::vector<std::string>& arguments) {
+      const std::string path = AgainstDirectory(cwd, arguments.front(), PathStyle::kPosix);
+      const bool known = std::find(programs.begin(), programs.end(), path) != programs.end();
+      return PosixStartForecast{known ? 0 : ENOENT, path};
+    });
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
   std::optional<ScreenRect> Screen() const override { return screen; }
