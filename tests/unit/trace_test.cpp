@@ -131,6 +131,16 @@ TEST_F(TracedRunTest, EveryStepGetsOneRecordInOrder) {
   }
 }
 
+// The folder's last character is a double-byte one whose second byte is
+// 0x5C, "\": no separator, so one is written before the file's name.
+TEST_F(TracedRunTest, TheScriptIsNamedInAFolderThatEndsInADoubleByteCharacter) {
+  desktop.folder_rules = {"\\:", [](unsigned char byte) { return byte == 0x81; }};
+  desktop.current_directory = "C:\\\x81\\";
+  const auto records = Run("0\n\n\n0\n107 \n2\n", 1);
+  ASSERT_FALSE(records.empty());
+  EXPECT_NE(records.front().find(R"(script="C:\\\x81\\\\TUNZO2.CFG")"), std::string::npos) << records.front();
+}
+
 TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStopped) {
   const auto records = Run("0\n\n\n0\n107 \n2\n", 1);
   ASSERT_EQ(records.size(), 6u);
