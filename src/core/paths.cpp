@@ -26,22 +26,4 @@ std::string JoinedPath(std::string_view folder, std::string_view name, FolderRul
   return path.append(name);
 }
 
-std::string AgainstDirectory(std::string_view directory, std::string_view path, PathStyle style,
-                             LeadBytePredicate is_lead_byte) {
-  switch (AnchorOf(path, style)) {
-    case PathAnchor::kAbsolute:
-    case PathAnchor::kDriveRelative:
-      return std::string(path);
-    case PathAnchor::kRooted:
-      if (AnchorOf(directory, style) == PathAnchor::kAbsolute && directory[1] == ':') {
-        return std::string(directory.substr(0, 2)).append(path);
-      }
-      return std::string(path);
-    case PathAnchor::kRelative:
-      break;
-  }
-  const FolderRules rules{style == PathStyle::kPosix ? "/" : "\\/", is_lead_byte};
-  return JoinedPath(directory, path, rules);
-}
-
 }  // namespace tunzo

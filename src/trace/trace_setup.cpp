@@ -57,9 +57,7 @@ std::unique_ptr<ShotsFolder> PictureFolder(Shell& shell, Desktop& desktop, PathS
   }
   const FolderRules rules = desktop.LaunchFolderRules();
   std::string folder = *value;
-  if (!IsAbsolutePath(folder, style)) {
-    folder = AgainstDirectory(desktop.CurrentDirectory(), folder, style, rules.is_lead_byte);
-  }
+  if (!IsAbsolutePath(folder, style)) folder = JoinedPath(desktop.CurrentDirectory(), folder, rules);
   auto shots = std::make_unique<ShotsFolder>(files, folder, rules);
   if (const std::optional<std::string> why = shots->Prepare()) {
     WarnAboutPictures(shell, *why);

@@ -131,7 +131,7 @@ bool CheckProbeWin32::IsFolder(const std::string& path) const {
 }
 
 std::string CheckProbeWin32::Join(const std::string& folder, const std::string& name) const {
-  return JoinedPath(folder, name, {"\\/", &IsLeadByteOfSystemCodePage});
+  return JoinedPath(folder, name, kWindowsPathRules);
 }
 
 FolderRules CheckProbeWin32::LaunchFolderRules() const { return desktop_.LaunchFolderRules(); }
