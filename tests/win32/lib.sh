@@ -126,10 +126,11 @@ wait_for_file() {
   return 1
 }
 
-# Waits until the recording (output in record.out) waits for click $1.
+# Waits until the recording (output in record.out, started in the background
+# as $record_pid) waits for click $1.
 await_recorded_click() {
-  local i
-  for i in $(seq 600); do
+  local _
+  for _ in $(seq 600); do
     tr -d '\r' <record.out | grep -q "^click $1 of 4: waiting" && return 0
     kill -0 "$record_pid" 2>/dev/null || return 1
     sleep 0.05
