@@ -71,7 +71,7 @@ std::optional<std::string> Find(const std::string& cwd, const std::string& file)
   }
   for (const std::string& folder : SearchFolders(cwd)) {
     if (folder.empty()) continue;
-    const std::string full = FullPath(cwd, folder + "\\" + file);
+    const std::string full = FullPath(cwd, JoinedPath(folder, file, kWindowsPathRules));
     if (IsFile(full)) return full;
   }
   return std::nullopt;
