@@ -13,6 +13,7 @@
 
 #include "core/form_layout.h"
 #include "core/click_barrier.h"
+#include "core/errors.h"
 #include "core/geometry.h"
 #include "core/launch_folder.h"
 #include "core/reports.h"
@@ -81,6 +82,18 @@ class Desktop {
   // Opens a file (name relative to the current directory) for reading,
   // sharing it with readers only. Raises EInOutError when it cannot.
   virtual std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) = 0;
+  // The same for a file that may well be missing (the window file of a
+  // script never recorded): nothing where there is no such file. A platform
+  // that can tell without raising says so here, since raising and catching
+  // costs a run that has no such file more than everything else it reads.
+  virtual std::unique_ptr<ByteSource> OpenFileIfPresent(const std::string& name) {
+    try {
+      return OpenScriptFile(name);
+    } catch (const EInOutError& error) {
+      if (error.Code() == kFileNotFoundCode) return nullptr;
+      throw;
+    }
+  }
 };
 
 // The main window's system window, created hidden at its designed place.

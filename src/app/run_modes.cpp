@@ -27,7 +27,7 @@ std::string ReportFor(const Shell& shell, const std::exception& error) {
 // Where the error arose, for the printed copy of the report.
 std::string ContextFor(const Desktop& desktop, const ScriptPlace& place, const std::exception& error) {
   const auto* in_out = dynamic_cast<const EInOutError*>(&error);
-  const bool file_not_found = in_out != nullptr && in_out->Code() == 2;
+  const bool file_not_found = in_out != nullptr && in_out->Code() == kFileNotFoundCode;
   return ReportContext(place, file_not_found, desktop.LaunchFolderRules());
 }
 

@@ -14,11 +14,11 @@ namespace {
 std::optional<std::string> ReadWindowFile(Desktop& desktop) {
   std::unique_ptr<ByteSource> source;
   try {
-    source = desktop.OpenScriptFile(std::string(kWindowFileName));
+    source = desktop.OpenFileIfPresent(std::string(kWindowFileName));
   } catch (const EInOutError& error) {
-    if (error.Code() == 2) return std::nullopt;
     RaiseWindowCheck(std::string(kWindowFileName) + " cannot be read: " + error.Message());
   }
+  if (!source) return std::nullopt;
   std::string bytes;
   std::array<char, 4096> buffer;
   try {

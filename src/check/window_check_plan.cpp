@@ -23,7 +23,7 @@ std::optional<std::string> ReadAll(CheckProbe& probe, const std::string& path) {
   try {
     source = probe.OpenScript(path);
   } catch (const EInOutError& error) {
-    if (error.Code() == 2) return std::nullopt;
+    if (error.Code() == kFileNotFoundCode) return std::nullopt;
     throw;
   }
   std::string bytes;

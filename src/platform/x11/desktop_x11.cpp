@@ -3,6 +3,7 @@
 
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -196,6 +197,13 @@ void DesktopX11::Sleep(std::int32_t milliseconds) {
 
 std::unique_ptr<ByteSource> DesktopX11::OpenScriptFile(const std::string& name) {
   return OpenSharedForReading(name);
+}
+
+std::unique_ptr<ByteSource> DesktopX11::OpenFileIfPresent(const std::string& name) {
+  // Asked first, without raising: most runs have no such file.
+  struct stat status {};
+  if (stat(name.c_str(), &status) != 0 && errno == ENOENT) return nullptr;
+  return Desktop::OpenFileIfPresent(name);  // one that went meanwhile is missing too
 }
 
 }  // namespace tunzo

@@ -57,6 +57,7 @@ class DesktopX11 : public Desktop {
   void Sleep(std::int32_t milliseconds) override;
 
   std::unique_ptr<ByteSource> OpenScriptFile(const std::string& name) override;
+  std::unique_ptr<ByteSource> OpenFileIfPresent(const std::string& name) override;
 
  private:
   // Waits until the server has handled the clicks sent so far.
