@@ -25,6 +25,11 @@ Directives, HTML comments so that a Markdown viewer hides them:
   <!-- note TEXT -->                 a remark for the source's reader only
   <!-- include FILE -->              FILE, relative to the including file
   <!-- if linux -->...<!-- end -->   only for that platform (or windows)
+  text <!-- linux: WORDS -->, text   within a line: WORDS on that platform
+                                     (or windows); elsewhere the comment
+                                     and the blanks before it go (so put
+                                     none after it), and a line left
+                                     blank by that goes too
 
 @NAME@ is replaced by a --define'd value everywhere, as configure_file does.
 As Markdown, a line that is only a picture is left out: the installed pages
@@ -38,6 +43,19 @@ import sys
 import textwrap
 
 DIRECTIVE = re.compile(r"^<!--\s*(\w+)\s*(.*?)\s*-->\s*$")
+PLATFORM_WORDS = re.compile(r"(\s*)<!--\s*(linux|windows):\s*(.*?)\s*-->")
+
+
+def select_platform_words(line, platform):
+    """LINE with its words for PLATFORM kept, and the other platform's
+    dropped with the blanks before them (the line's indent stays); None when
+    nothing but dropped words stood on it."""
+    if not PLATFORM_WORDS.search(line):
+        return line
+    indent = line[:len(line) - len(line.lstrip())]
+    kept = PLATFORM_WORDS.sub(
+        lambda match: match.group(1) + match.group(3) if match.group(2) == platform else "", line)
+    return indent + kept.lstrip() if kept.strip() else None
 
 
 def read_source(path, platform, seen=()):
@@ -49,6 +67,9 @@ def read_source(path, platform, seen=()):
     skipping = []  # one entry per open `if`: True where its text is dropped
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source.read().split("\n"), 1):
+            line = select_platform_words(line, platform)
+            if line is None:
+                continue
             match = DIRECTIVE.match(line)
             if match:
                 name, argument = match.groups()
