@@ -4,7 +4,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [linux]="cmake ninja-build g++ python3 googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libxi-dev strace jq libfltk1.3-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox i3lock xtrlock xsecurelock xscreensaver suckless-tools xcompmgr python3-tk gir1.2-gtk-3.0 libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev dbus-daemon python3-dbus python3-gi"
+  [linux]="cmake ninja-build g++ python3 googletest libgtest-dev libx11-dev libxtst-dev libxfixes-dev libxi-dev strace jq libfltk1.3-dev xvfb xdotool x11-utils x11-xserver-utils imagemagick openbox i3lock xtrlock xsecurelock xscreensaver suckless-tools xcompmgr python3-tk gir1.2-gtk-3.0 libx11-xcb-dev libxcb1-dev dbus-daemon python3-dbus python3-gi"
   # The 32-bit release runs under Wine's 32-bit half, whose x86 code an
   # emulator (qemu's user mode) executes where the kernel cannot.
   # The installer (.msi) is made with msitools' wixl on a stopped clock
@@ -14,7 +14,7 @@ declare -A groups=(
   [package]="dpkg-dev binutils man-db groff-base bsdextrautils desktop-file-utils unzip file xvfb xdotool lintian devscripts diffoscope-minimal faketime git systemd wixl msitools libxml2-utils"
   # What scripts/release.sh needs to build every artefact (no test tools);
   # python3 renders the manual from its source in every build.
-  [release]="cmake ninja-build g++ python3 git libx11-dev libx11-xcb-dev libxcb1-dev libxcb-randr0-dev libxcb-xinerama0-dev libxtst-dev libxfixes-dev libxi-dev libfltk1.3-dev dpkg-dev file g++-mingw-w64-i686 binutils-mingw-w64-i686 wixl msitools faketime unzip"
+  [release]="cmake ninja-build g++ python3 git libx11-dev libx11-xcb-dev libxcb1-dev libxtst-dev libxfixes-dev libxi-dev libfltk1.3-dev dpkg-dev file g++-mingw-w64-i686 binutils-mingw-w64-i686 wixl msitools faketime unzip"
   # The Wayland test bed's root file system is made with debootstrap.
   [wayland]="debootstrap debian-archive-keyring x11-utils xdotool"
 )

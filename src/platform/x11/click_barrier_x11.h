@@ -26,6 +26,11 @@ class ClickBarrierFinderX11 {
   // error.
   std::optional<ClickBarrier> Find(std::optional<ScreenPoint> click_point);
 
+  // The top-level window at the click point as the last Find read it (see
+  // ScreenLockX11::TopLevelAt).
+  std::optional<std::uint32_t> TopLevelAt(ScreenPoint point) const { return screen_lock_.TopLevelAt(point); }
+  void ForgetTopLevel() { screen_lock_.ForgetTopLevel(); }
+
  private:
   Display* display_;
   ScreenLockX11 screen_lock_;

@@ -1,7 +1,6 @@
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/pointer_screen_x11.h"
 
-#include <X11/extensions/XTest.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 #include "platform/x11/toolkit_loader.h"
 #include "platform/x11/screen_resolution_x11.h"
 #include "platform/x11/window_facts_x11.h"
+#include "platform/x11/xtest_input_x11.h"
 
 extern char** environ;
 
@@ -82,19 +82,15 @@ class LeastTimerSlack {
 
 }  // namespace
 
-bool HasXTest(Display* display) {
-  int event_base = 0, error_base = 0, major = 0, minor = 0;
-  return XTestQueryExtension(display, &event_base, &error_base, &major, &minor) != False;
-}
-
 bool DesktopX11::SetCursorPos(ScreenPoint point) {
+  barriers_.ForgetTopLevel();
   const int screen = DefaultScreen(display_);
   const ScreenPoint on_screen = WhereItLands(point, ReadPointerScreen(display_));
   if (ScreenCount(display_) == 1) {
     // Synthesized motion, like the clicks: XWayland hands it on to the
     // compositor, which moves the real pointer; a warp would move only the
     // pointer that XWayland's own clients see.
-    XTestFakeMotionEvent(display_, screen, on_screen.x, on_screen.y, CurrentTime);
+    FakeMotion(display_, RootWindow(display_, screen), on_screen);
   } else {
     // Several screens: a warp onto the default screen's root keeps the
     // pointer on the screen that the window and its points belong to.
@@ -106,13 +102,14 @@ bool DesktopX11::SetCursorPos(ScreenPoint point) {
 }
 
 bool DesktopX11::LeftButtonDown() {
+  barriers_.ForgetTopLevel();
   // The release follows at once and sends both.
-  XTestFakeButtonEvent(display_, kLeftButton, True, CurrentTime);
+  FakeButton(display_, kLeftButton, true);
   return true;
 }
 
 bool DesktopX11::LeftButtonUp() {
-  XTestFakeButtonEvent(display_, kLeftButton, False, CurrentTime);
+  FakeButton(display_, kLeftButton, false);
   XFlush(display_);
   clicks_unconfirmed_ = true;
   return true;
@@ -123,7 +120,11 @@ std::optional<ClickBarrier> DesktopX11::FindClickBarrier(std::optional<ScreenPoi
 }
 
 std::optional<WindowFacts> DesktopX11::TopLevelWindowAt(ScreenPoint point) {
-  return ReadTopLevelWindowAt(display_, point);
+  // The lock check before a click has just asked the server which window
+  // is there; a look at the same point right after it starts from that.
+  const std::optional<std::uint32_t> known = barriers_.TopLevelAt(point);
+  barriers_.ForgetTopLevel();
+  return ReadTopLevelWindowAt(display_, point, known);
 }
 
 std::optional<ScreenFacts> DesktopX11::Screen() const {
@@ -132,6 +133,7 @@ std::optional<ScreenFacts> DesktopX11::Screen() const {
 }
 
 void DesktopX11::ConfirmClicks() {
+  barriers_.ForgetTopLevel();
   // Moves and clicks that follow one another need no round trip each: the
   // server handles one connection's requests in order.
   if (!clicks_unconfirmed_) return;
@@ -139,7 +141,10 @@ void DesktopX11::ConfirmClicks() {
   clicks_unconfirmed_ = false;
 }
 
-void DesktopX11::ShowCursor(bool show) { LoadToolkit(display_).ShowCursor(show); }
+void DesktopX11::ShowCursor(bool show) {
+  barriers_.ForgetTopLevel();
+  LoadToolkit(display_).ShowCursor(show);
+}
 
 void DesktopX11::SetCurrentDirectory(const std::string& folder) {
   // A folder that cannot be entered leaves the current directory as it was.

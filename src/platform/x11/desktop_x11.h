@@ -10,10 +10,6 @@
 
 namespace tunzo {
 
-// Whether the display offers XTest, through which the pointer moves and
-// clicks: without it every move and click would fail unseen.
-bool HasXTest(Display* display);
-
 // The process's current directory, any length; empty when it cannot be
 // named (the folder was removed, say). The run's desktop and the checker
 // both read it here.

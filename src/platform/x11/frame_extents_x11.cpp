@@ -66,9 +66,9 @@ bool WaitForPropertyChange(Display* display, Window window, Atom property,
 
 bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents) {
   extents = {};
-  // One round trip for the three names: every unattended run asks.
-  char* names[] = {const_cast<char*>("_NET_SUPPORTED"), const_cast<char*>("_NET_REQUEST_FRAME_EXTENTS"),
-                   const_cast<char*>("_NET_FRAME_EXTENTS")};
+  // Xlib keeps the names the program's start asked for: no round trip here.
+  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[0]), const_cast<char*>(kFrameExtentsAtomNames[1]),
+                   const_cast<char*>(kFrameExtentsAtomNames[2])};
   Atom atoms[3] = {};
   XInternAtoms(display, names, 3, False, atoms);
   const Atom request = atoms[1];

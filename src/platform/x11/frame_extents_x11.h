@@ -18,4 +18,8 @@ struct FrameExtents {
 // where it does not answer this request.
 bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents);
 
+// The atoms it names, for asking with the program's other first questions.
+inline constexpr const char* kFrameExtentsAtomNames[3] = {"_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS",
+                                                           "_NET_FRAME_EXTENTS"};
+
 }  // namespace tunzo

@@ -11,8 +11,10 @@
 #include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
 #include "platform/x11/standard_error_posix.h"
+#include "platform/x11/start_questions_x11.h"
 #include "platform/x11/output_files_posix.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/xtest_input_x11.h"
 #include "trace/trace_setup.h"
 
 namespace {
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     tunzo::WriteStandardError(tunzo::NoDisplayMessage());
     return 1;
   }
+  tunzo::AskStartQuestions(display.get());
   if (!tunzo::HasXTest(display.get())) {
     // Found out here, in both modes, before any step: otherwise every move
     // and click would fail unseen and a run that did nothing would end as

@@ -1,9 +1,7 @@
 #include "platform/x11/screen_lock_x11.h"
 
 #include <X11/Xlib-xcb.h>
-#include <xcb/randr.h>
 #include <xcb/xcb.h>
-#include <xcb/xinerama.h>
 
 #include <cstdlib>
 #include <memory>
@@ -11,6 +9,8 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/x11/monitors_x11.h"
 
 namespace tunzo {
 namespace {
@@ -40,42 +40,6 @@ struct WindowQuestions {
   xcb_get_geometry_cookie_t geometry;
   xcb_get_property_cookie_t class_hint;
 };
-
-bool Present(xcb_connection_t* connection, xcb_extension_t* extension) {
-  const xcb_query_extension_reply_t* reply = xcb_get_extension_data(connection, extension);
-  return reply != nullptr && reply->present != 0;
-}
-
-// The monitors as XRandR (1.5) reports them; where it reports none (an
-// older server, or one whose RandR is off because Xinerama is on), the
-// screens Xinerama reports; none at all means the screen is one monitor.
-struct MonitorQuestions {
-  std::optional<xcb_randr_get_monitors_cookie_t> randr;
-  std::optional<xcb_xinerama_query_screens_cookie_t> xinerama;
-};
-
-std::vector<ScreenRect> Monitors(xcb_connection_t* connection, const MonitorQuestions& questions) {
-  std::vector<ScreenRect> monitors;
-  if (questions.randr) {
-    const auto reply = Take(xcb_randr_get_monitors_reply(connection, *questions.randr, nullptr));
-    if (reply) {
-      for (auto it = xcb_randr_get_monitors_monitors_iterator(reply.get()); it.rem > 0;
-           xcb_randr_monitor_info_next(&it)) {
-        monitors.push_back({it.data->x, it.data->y, it.data->width, it.data->height});
-      }
-    }
-  }
-  if (questions.xinerama) {
-    const auto reply = Take(xcb_xinerama_query_screens_reply(connection, *questions.xinerama, nullptr));
-    if (reply && monitors.empty()) {
-      for (auto it = xcb_xinerama_query_screens_screen_info_iterator(reply.get()); it.rem > 0;
-           xcb_xinerama_screen_info_next(&it)) {
-        monitors.push_back({it.data->x_org, it.data->y_org, it.data->width, it.data->height});
-      }
-    }
-  }
-  return monitors;
-}
 
 // Whether another client holds the pointer: a test grab is refused. One
 // that succeeds is released and sent at once, so that no other program
@@ -118,32 +82,27 @@ std::optional<X11StackWindow> Answers(xcb_connection_t* connection, const Window
   return window;
 }
 
-MonitorQuestions AskMonitors(xcb_connection_t* connection, xcb_window_t root) {
-  MonitorQuestions questions;
-  if (Present(connection, &xcb_randr_id)) questions.randr = xcb_randr_get_monitors(connection, root, 1);
-  if (Present(connection, &xcb_xinerama_id)) questions.xinerama = xcb_xinerama_query_screens(connection);
-  return questions;
-}
-
 }  // namespace
 
-std::optional<X11DesktopFacts> ScreenLockX11::ReadFacts() {
+std::optional<X11DesktopFacts> ScreenLockX11::ReadFacts(std::optional<ScreenPoint> point) {
+  top_level_.reset();
   xcb_connection_t* connection = XGetXCBConnection(display_);
   const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display_));
-  // One round trip: the tree, the root's extent, the monitors and the
-  // questions about every window the last read found, all sent before the
-  // first answer is read. The extensions' presence is learnt at the first
-  // read, and windows new since the last one are asked about once the tree
-  // names them: a second round trip then, and only then.
-  const bool first_read = !extensions_known_;
-  if (first_read) {
-    xcb_prefetch_extension_data(connection, &xcb_randr_id);
-    xcb_prefetch_extension_data(connection, &xcb_xinerama_id);
-  }
+  // One round trip: the tree, the root's extent, the monitors, the window at
+  // the point and the questions about every window the last read found, all
+  // sent before the first answer is read. The extensions' presence is
+  // normally known from the program's start (where not, learning it is a
+  // round trip), and windows new since the last read are asked about once
+  // the tree names them: a second round trip then, and only then.
+  const MonitorQuestions monitor_questions = AskMonitors(connection, root);
   const xcb_query_tree_cookie_t tree_cookie = xcb_query_tree(connection, root);
   const xcb_get_geometry_cookie_t root_cookie = xcb_get_geometry(connection, root);
-  MonitorQuestions monitor_questions;
-  if (!first_read) monitor_questions = AskMonitors(connection, root);
+  std::optional<xcb_translate_coordinates_cookie_t> translate_cookie;
+  if (point) {
+    // 16-bit on the wire, as Xlib's own request would send it.
+    translate_cookie = xcb_translate_coordinates(connection, root, root, static_cast<std::int16_t>(point->x),
+                                                 static_cast<std::int16_t>(point->y));
+  }
   std::unordered_map<xcb_window_t, WindowQuestions> asked;
   for (const xcb_window_t window : known_) asked.emplace(window, Ask(connection, window));
   xcb_flush(connection);
@@ -151,20 +110,27 @@ std::optional<X11DesktopFacts> ScreenLockX11::ReadFacts() {
   const auto tree = Take(xcb_query_tree_reply(connection, tree_cookie, nullptr));
   const auto root_geometry = Take(xcb_get_geometry_reply(connection, root_cookie, nullptr));
   if (!tree || !root_geometry) {
+    if (translate_cookie) xcb_discard_reply(connection, translate_cookie->sequence);
     for (const auto& [window, questions] : asked) Discard(connection, questions);
     Monitors(connection, monitor_questions);
     return std::nullopt;
   }
-  if (first_read) {
-    extensions_known_ = true;
-    monitor_questions = AskMonitors(connection, root);
+  std::optional<TopLevelAnswer> top_level;
+  if (translate_cookie) {
+    if (const auto reply = Take(xcb_translate_coordinates_reply(connection, *translate_cookie, nullptr))) {
+      top_level = TopLevelAnswer{*point, reply->child};
+    }
   }
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
   const int count = xcb_query_tree_children_length(tree.get());
+  bool new_windows = false;
   for (int i = 0; i < count; ++i) {
-    if (asked.find(children[i]) == asked.end()) asked.emplace(children[i], Ask(connection, children[i]));
+    if (asked.find(children[i]) == asked.end()) {
+      asked.emplace(children[i], Ask(connection, children[i]));
+      new_windows = true;
+    }
   }
-  xcb_flush(connection);
+  if (new_windows) xcb_flush(connection);
 
   X11DesktopFacts facts;
   facts.screen = {0, 0, root_geometry->width, root_geometry->height};
@@ -181,15 +147,25 @@ std::optional<X11DesktopFacts> ScreenLockX11::ReadFacts() {
   for (const auto& [window, questions] : asked) Discard(connection, questions);
   known_.assign(children, children + count);
   facts.monitors = Monitors(connection, monitor_questions);
+  top_level_ = top_level;
   return facts;
 }
 
+std::optional<std::uint32_t> ScreenLockX11::TopLevelAt(ScreenPoint point) const {
+  if (!top_level_ || !(top_level_->point == point)) return std::nullopt;
+  return top_level_->window;
+}
+
 bool ScreenLockX11::Holds(std::optional<ScreenPoint> point) {
-  const std::optional<X11DesktopFacts> facts = ReadFacts();
+  const std::optional<X11DesktopFacts> facts = ReadFacts(point);
   if (!facts) return false;
   const LockerWindow window = FindLockerWindow(*facts, point);
-  const std::optional<bool> held = NeedsGrabTest(window) ? std::optional<bool>(PointerHeldByAnother(display_))
-                                                         : std::nullopt;
+  std::optional<bool> held;
+  if (NeedsGrabTest(window)) {
+    // The grab and its release are sent after the stack's answers.
+    top_level_.reset();
+    held = PointerHeldByAnother(display_);
+  }
   return DecideX11ClickBarrier(window, held).has_value();
 }
 

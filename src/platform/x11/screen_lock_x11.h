@@ -25,8 +25,9 @@ class ScreenLockX11 {
   // came since the last read (the questions about the windows it found go
   // with the tree's); one more where one did, and at the first read.
   // Nothing when the tree cannot be read; a window that went meanwhile is
-  // left out.
-  std::optional<X11DesktopFacts> ReadFacts();
+  // left out. With a point, the top-level window there is asked in the same
+  // round trip (see TopLevelAt).
+  std::optional<X11DesktopFacts> ReadFacts(std::optional<ScreenPoint> point = std::nullopt);
 
   // True when a screen locker holds the display (see FindLockerWindow, at
   // the click point in screen pixels, or the middle of the screen without
@@ -36,10 +37,24 @@ class ScreenLockX11 {
   // succeeds is released at once. False when the stack cannot be read.
   bool Holds(std::optional<ScreenPoint> point);
 
+  // The top-level window (0 for none) that the server named at point while
+  // the last Holds read the stack, when that read asked about this point and
+  // sent nothing after its answers: a look at the window under the click
+  // that follows it needs no round trip of its own for it. Forgotten by
+  // ForgetTopLevel, which every other request to the server must call.
+  std::optional<std::uint32_t> TopLevelAt(ScreenPoint point) const;
+  void ForgetTopLevel() { top_level_.reset(); }
+
  private:
+  struct TopLevelAnswer {
+    ScreenPoint point;
+    std::uint32_t window;
+  };
+
+
   Display* display_;
   std::vector<std::uint32_t> known_;  // the root's children at the last read, bottom first
-  bool extensions_known_ = false;
+  std::optional<TopLevelAnswer> top_level_;
 };
 
 }  // namespace tunzo

@@ -2,7 +2,6 @@
 
 #include <X11/Xresource.h>
 
-#include <cmath>
 #include <cstdlib>
 
 #include "core/layout_scale.h"
@@ -21,7 +20,9 @@ int XftDpi(Display* display) {
   int dpi = 0;
   if (XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr != nullptr) {
     const double parsed = std::strtod(value.addr, nullptr);
-    if (parsed >= 24 && parsed <= 960) dpi = static_cast<int>(std::lround(parsed));
+    // Rounded to the nearest whole number by hand: the maths library's
+    // rounding would cost every run one more shared library to load.
+    if (parsed >= 24 && parsed <= 960) dpi = static_cast<int>(parsed + 0.5);
   }
   XrmDestroyDatabase(database);
   return dpi;

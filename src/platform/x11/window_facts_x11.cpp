@@ -19,10 +19,17 @@ int IgnoreError(Display*, XErrorEvent*) { return 0; }
 // reply, and Xlib hands an error to the handler before it returns from the
 // wait, so by the end all their errors have met this handler: no second
 // round trip is needed to collect them (a traced click makes several).
+// Errors of earlier requests go to the handler before it: through a round
+// trip, or, where the server has just answered a later request, by handing
+// on what has already arrived.
 class IgnoredErrors {
  public:
-  explicit IgnoredErrors(Display* display) : display_(display) {
-    XSync(display_, False);
+  IgnoredErrors(Display* display, bool server_just_answered) : display_(display) {
+    if (server_just_answered) {
+      XEventsQueued(display_, QueuedAfterReading);
+    } else {
+      XSync(display_, False);
+    }
     previous_ = XSetErrorHandler(IgnoreError);
   }
   ~IgnoredErrors() { XSetErrorHandler(previous_); }
@@ -114,10 +121,11 @@ struct LookAtoms {
   Atom wm_state = None, utf8_string = None, net_wm_name = None, net_wm_pid = None;
 };
 
+// Xlib keeps the names once asked (the program's start asks them with its
+// other first questions): a round trip only the first time.
 LookAtoms InternLookAtoms(Display* display) {
-  char wm_state[] = "WM_STATE", utf8_string[] = "UTF8_STRING", net_wm_name[] = "_NET_WM_NAME",
-       net_wm_pid[] = "_NET_WM_PID";
-  char* names[] = {wm_state, utf8_string, net_wm_name, net_wm_pid};
+  char* names[] = {const_cast<char*>(kLookAtomNames[0]), const_cast<char*>(kLookAtomNames[1]),
+                   const_cast<char*>(kLookAtomNames[2]), const_cast<char*>(kLookAtomNames[3])};
   Atom atoms[4] = {None, None, None, None};
   if (XInternAtoms(display, names, 4, False, atoms) == 0) return {};
   return {atoms[0], atoms[1], atoms[2], atoms[3]};
@@ -157,15 +165,16 @@ std::string ProgramOfProcess(long process_id) {
 
 }  // namespace
 
-std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point) {
-  const IgnoredErrors ignored(display);
-  const Window root = DefaultRootWindow(display);
-  int x = 0, y = 0;
-  Window top_level = None;
-  if (XTranslateCoordinates(display, root, root, point.x, point.y, &x, &y, &top_level) == 0 ||
-      top_level == None) {
-    return std::nullopt;
+std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point,
+                                                 std::optional<Window> known_top_level) {
+  const IgnoredErrors ignored(display, known_top_level.has_value());
+  Window top_level = known_top_level.value_or(None);
+  if (!known_top_level) {
+    const Window root = DefaultRootWindow(display);
+    int x = 0, y = 0;
+    if (XTranslateCoordinates(display, root, root, point.x, point.y, &x, &y, &top_level) == 0) return std::nullopt;
   }
+  if (top_level == None) return std::nullopt;
   const LookAtoms atoms = InternLookAtoms(display);
   const Window client = ClientWindow(display, top_level, atoms.wm_state);
   WindowFacts facts;

@@ -17,6 +17,13 @@ namespace tunzo {
 // _NET_WM_PID; the program only when the window says it runs on this
 // machine. Nothing over the bare root window, or when the window went away
 // while it was read: a window that vanishes mid-way never ends the program.
-std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point);
+// known_top_level: the top-level (or None) the server named at the point in
+// an answer just read, when nothing has been sent since; it saves the look
+// its first two round trips.
+std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point,
+                                                 std::optional<Window> known_top_level = std::nullopt);
+
+// The atoms a look names, for asking with the program's other first questions.
+inline constexpr const char* kLookAtomNames[4] = {"WM_STATE", "UTF8_STRING", "_NET_WM_NAME", "_NET_WM_PID"};
 
 }  // namespace tunzo
