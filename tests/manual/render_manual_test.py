@@ -64,5 +64,26 @@ class PlatformWords(unittest.TestCase):
         self.assertIn("NAME. Windows shared.", windows)
 
 
+class BulletsGoOn(unittest.TestCase):
+    # A bullet's command line and the text after it stay in the list, not
+    # a broken-off block of their own.
+    SOURCE = ("- First words of the item, then a command:\n\n  ```\n  tscon %SESSIONNAME% /dest:console\n"
+              "  ```\n\n  and the item's last words.\n- The next item.\n\nA paragraph.\n")
+
+    def test_as_plain_text(self):
+        self.assertEqual(rendered(self.SOURCE, "windows", "text"),
+                         "  - First words of the item, then a command:\n"
+                         "      tscon %SESSIONNAME% /dest:console\n"
+                         "    and the item's last words.\n"
+                         "  - The next item.\n"
+                         "\n"
+                         "A paragraph.\n")
+
+    def test_as_a_manual_page(self):
+        man = rendered(self.SOURCE, "linux", "man")
+        self.assertIn('.IP "" 2\n.RS 4\n.nf\n\\&tscon %SESSIONNAME% /dest:console\n.fi\n.RE\n', man)
+        self.assertIn('.IP "" 2\nand the item\'s last words.\n', man)
+
+
 if __name__ == "__main__":
     unittest.main()
