@@ -28,6 +28,7 @@
 #include "check/script_check.h"
 #include "core/command_line.h"
 #include "core/errors.h"
+#include "core/paths.h"
 #include "core/posix_start.h"
 #include "core/printable_text.h"
 #include "core/script_reader.h"
@@ -66,7 +67,7 @@ struct World {
   }
 
   std::optional<std::string> Enter(const std::string& cwd, const std::string& folder) const {
-    std::string path = AgainstDirectory(cwd, folder);
+    std::string path = AgainstDirectory(cwd, folder, PathStyle::kPosix);
     if (path.empty() || path.back() != '/') path += '/';
     if (folders.count(path) == 0) return std::nullopt;
     return path.substr(0, path.size() - 1);
@@ -76,7 +77,7 @@ struct World {
   std::optional<std::optional<StartFailure>> Start(const std::string& cwd, const std::string& command_line) const {
     const std::vector<std::string> arguments = SplitCommandLine(command_line);
     if (arguments.empty()) return std::nullopt;
-    if (programs.count(AgainstDirectory(cwd, arguments.front())) != 0) return std::optional<StartFailure>();
+    if (programs.count(AgainstDirectory(cwd, arguments.front(), PathStyle::kPosix)) != 0) return std::optional<StartFailure>();
     return std::optional<StartFailure>(StartFailure{arguments.front(), PosixStartReason(2)});
   }
 };
@@ -105,13 +106,13 @@ class WorldProbe : public CheckProbe {
       return report;
     }
     report.program = report.arguments.front();
-    report.path = AgainstDirectory(cwd, report.program);
+    report.path = AgainstDirectory(cwd, report.program, PathStyle::kPosix);
     report.result = *start ? ProgramReport::Result::kCannotStart : ProgramReport::Result::kStarts;
     if (*start) report.reason = (*start)->reason;
     return report;
   }
   OriginReport UnattendedOrigin() override { return {kOrigin, "fuzz"}; }
-  std::optional<PointerScreen> Screen() const override { return PointerScreen{1280, 1024}; }
+  std::optional<ScreenRect> Screen() const override { return ScreenRect{0, 0, 1280, 1024}; }
   std::optional<ClickBarrier> FindClickBarrier(std::optional<ScreenPoint>) override {
     return world_.BarrierAt(asked_++);
   }

@@ -14,26 +14,16 @@
 
 #include "core/windows_desktop_state.h"
 #include "platform/win32/desktop_facts_win32.h"
+#include "timing.h"
 
 namespace {
-
-double Microseconds(LONGLONG ticks) {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  return 1e6 * static_cast<double>(ticks) / static_cast<double>(frequency);
-}
 
 // One check, as DesktopWin32::FindClickBarrier makes it; its time in
 // microseconds, and whether it found a barrier.
 double TimedCheck(bool& blocked) {
-  LARGE_INTEGER start, end;
-  QueryPerformanceCounter(&start);
-  blocked = tunzo::DecideWindowsClickBarrier(tunzo::win32::ReadDesktopFacts()).has_value();
-  QueryPerformanceCounter(&end);
-  return Microseconds(end.QuadPart - start.QuadPart);
+  return 1e6 * bench::SecondsOf([&] {
+    blocked = tunzo::DecideWindowsClickBarrier(tunzo::win32::ReadDesktopFacts()).has_value();
+  });
 }
 
 }  // namespace
@@ -45,8 +35,8 @@ int main(int argc, char** argv) {
   const double first = TimedCheck(blocked);
   std::vector<double> times;
   for (int i = 0; i < rounds; ++i) times.push_back(TimedCheck(blocked));
-  std::sort(times.begin(), times.end());
-  std::printf("| %.0f | %d | %.1f | %.1f | %.1f | %s |\n", first, rounds, times[times.size() / 2],
-              times[times.size() * 9 / 10], times.back(), blocked ? "a barrier" : "none");
+  const bench::Spread spread = bench::SpreadOf(times);
+  std::printf("| %.0f | %d | %.1f | %.1f | %.1f | %s |\n", first, rounds, spread.median, spread.p90, spread.largest,
+              blocked ? "a barrier" : "none");
   return 0;
 }

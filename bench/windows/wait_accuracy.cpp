@@ -15,31 +15,20 @@
 #include <vector>
 
 #include "platform/win32/wait_win32.h"
+#include "timing.h"
 
 namespace {
 
-double Milliseconds(LONGLONG ticks) {
-  static const LONGLONG frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f.QuadPart;
-  }();
-  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency);
-}
-
+// How much longer than delay milliseconds wait(delay) took, in milliseconds.
 template <typename Wait>
 double Overshoot(int delay, Wait wait) {
-  LARGE_INTEGER start, end;
-  QueryPerformanceCounter(&start);
-  wait(delay);
-  QueryPerformanceCounter(&end);
-  return Milliseconds(end.QuadPart - start.QuadPart) - delay;
+  return 1000.0 * bench::SecondsOf([&] { wait(delay); }) - delay;
 }
 
-void PrintRow(const char* name, int delay, std::vector<double> overshoots) {
-  std::sort(overshoots.begin(), overshoots.end());
-  std::printf("| %s | %d | %zu | %.3f | %.3f | %.3f |\n", name, delay, overshoots.size(),
-              overshoots[overshoots.size() / 2], overshoots[overshoots.size() * 9 / 10], overshoots.back());
+void PrintRow(const char* name, int delay, const std::vector<double>& overshoots) {
+  const bench::Spread spread = bench::SpreadOf(overshoots);
+  std::printf("| %s | %d | %zu | %.3f | %.3f | %.3f |\n", name, delay, overshoots.size(), spread.median, spread.p90,
+              spread.largest);
 }
 
 }  // namespace

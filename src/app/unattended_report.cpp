@@ -3,20 +3,15 @@
 #include <array>
 
 #include "core/ascii_case.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
 
 namespace tunzo {
 namespace {
 
-// The script file's full path: the folder and the name, with a separator
-// between them unless the folder already ends in one ("/", "C:\\").
+// The script file's full path: the folder and the name.
 std::string ScriptPath(const std::string& folder, FolderRules rules) {
-  if (folder.empty()) return std::string(kScriptFileName);
-  FolderScan scan(rules);
-  scan.Append(folder);
-  std::string path = folder;
-  if (scan.FolderLength() != folder.size()) path += rules.separators.front();
-  return path.append(kScriptFileName);
+  return JoinedPath(folder, kScriptFileName, rules);
 }
 
 // Whether byte c continues a UTF-8 sequence: a cut is moved off such bytes,

@@ -68,7 +68,7 @@ class CheckProbe {
   virtual OriginReport UnattendedOrigin() = 0;
   // The screen the run's pointer moves on (read where the run reads it),
   // when known; the run keeps the pointer on it.
-  virtual std::optional<PointerScreen> Screen() const = 0;
+  virtual std::optional<ScreenRect> Screen() const = 0;
   // The top-level window under a screen point now, read as a run reads it
   // before a press; nothing over the desktop or where it cannot be read.
   virtual std::optional<WindowFacts> WindowAt(ScreenPoint point) {

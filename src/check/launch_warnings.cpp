@@ -6,6 +6,7 @@
 #include "check/plan_text.h"
 #include "core/ascii_case.h"
 #include "core/command_line.h"
+#include "core/printable_text.h"
 
 namespace tunzo {
 namespace {

@@ -99,7 +99,7 @@ struct Plan {
   std::string script_path;
   std::string display;  // where the run would click (CheckProbe::DisplayName)
   OriginReport origin;
-  std::optional<PointerScreen> screen;
+  std::optional<ScreenRect> screen;
   std::vector<PlanLine> lines;  // the lines read, in order from line 1
   std::vector<PlanStep> steps;  // the steps performed, and the failing one last
   std::vector<PlanWarning> warnings;

@@ -108,21 +108,6 @@ std::string Counted(int count, const char* singular, const char* plural) {
 
 std::string_view RoleName(Step role) { return RecordNameOf(role); }
 
-std::string Quoted(std::string_view text) {
-  // A quote or backslash of the text gets a backslash first, so that a
-  // backslash PrintableText writes (\xNN) always begins an escape: a real
-  // ESC reads "\x1B", the four characters \x1B read "\\x1B".
-  std::string unambiguous;
-  for (const char c : text) {
-    if (c == '"' || c == '\\') unambiguous += '\\';
-    unambiguous += c;
-  }
-  // Appended, not "\"" + ...: GCC 12 at -O3 takes the sum for an overlapping
-  // copy (-Wrestrict), the same false alarm as in LineNumbers.
-  std::string quoted("\"");
-  return quoted.append(PrintableText(unambiguous)).append("\"");
-}
-
 std::string QuotedShown(std::string_view text) {
   std::string quoted = Quoted(text.substr(0, kShownProgramLimit));
   if (text.size() > kShownProgramLimit) quoted += "... (" + std::to_string(text.size()) + " bytes)";

@@ -19,10 +19,7 @@ const char* BarrierName(ClickBarrier barrier);
 // "wait", "title", "launch", "click".
 std::string_view RoleName(Step role);
 
-// Text exactly, between double quotes: a double quote or backslash in it
-// shown as \" or \\, control bytes and bytes that are not UTF-8 as \xNN.
-std::string Quoted(std::string_view text);
-// Quoted, cut after kShownProgramLimit bytes with the length said: a
+// Quoted (core/printable_text.h), cut after kShownProgramLimit bytes with the length said: a
 // program or command line of megabytes stays one readable line.
 std::string QuotedShown(std::string_view text);
 // An argument vector exactly: each argument Quoted, ["/bin/sh", "-c",

@@ -4,11 +4,11 @@
 
 namespace tunzo {
 
-std::optional<ScreenPoint> PointWithoutWindow(const PointerScreen& screen,
+std::optional<ScreenPoint> PointWithoutWindow(const ScreenRect& screen,
                                               const std::function<bool(ScreenPoint)>& window_at) {
   const int width = screen.width, height = screen.height;
   if (width <= 0 || height <= 0) return std::nullopt;
-  const int left = screen.left, top = screen.top;
+  const int left = screen.x, top = screen.y;
   const int right = left + width - 1, bottom = top + height - 1;
   const int middle_x = left + width / 2, middle_y = top + height / 2;
   const std::array<ScreenPoint, 8> first{{{right, bottom},

@@ -16,7 +16,7 @@ namespace tunzo {
 // cover every point looked at (a desktop window under all the others).
 // The screen is the one the pointer moves on (on Windows the virtual screen,
 // whose corner may lie left of or above (0, 0)).
-std::optional<ScreenPoint> PointWithoutWindow(const PointerScreen& screen,
+std::optional<ScreenPoint> PointWithoutWindow(const ScreenRect& screen,
                                               const std::function<bool(ScreenPoint)>& window_at);
 
 }  // namespace tunzo

@@ -104,7 +104,7 @@ class ClickTaker : public Desktop {
  private:
   // A click the script does not need: a point where no window stands now.
   bool TakeBarePoint(std::size_t number, const std::string& counted) {
-    const std::optional<PointerScreen> screen = platform_.Probe().Screen();
+    const std::optional<ScreenRect> screen = platform_.Probe().Screen();
     const std::optional<ScreenPoint> bare =
         screen ? PointWithoutWindow(*screen,
                                     [this](ScreenPoint point) { return live_.TopLevelWindowAt(point).has_value(); })

@@ -3,6 +3,7 @@
 #include "check/check_command.h"
 #include "check/plan_text.h"
 #include "check/systemd_units.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
 
 namespace tunzo {
@@ -64,12 +65,7 @@ class ScheduleRun {
     return folder;
   }
 
-  std::string InFolder(const char* file) const {
-    std::string path = folder_;
-    const char separator = Kind() == SchedulerKind::kSystemdUser ? '/' : '\\';
-    if (path.back() != separator) path.push_back(separator);
-    return path.append(file);
-  }
+  std::string InFolder(const char* file) const { return JoinedPath(folder_, file, scheduler_.JoinRules()); }
 
   int Fail(const std::string& why) {
     platform_.WriteError(me_ + ": " + why + "\n");

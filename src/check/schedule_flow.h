@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "check/time_of_day.h"
+#include "core/launch_folder.h"
 
 namespace tunzo {
 
@@ -63,6 +64,9 @@ class JobScheduler {
  public:
   virtual ~JobScheduler() = default;
   virtual SchedulerKind Kind() const = 0;
+  // How a name is joined to the job folder: the system's separator and, for
+  // a double-byte code page, its lead bytes.
+  virtual FolderRules JoinRules() const = 0;
   // The folder to schedule (the current directory); empty when unknown.
   virtual std::string Folder() = 0;
   // Whether the folder holds the script.

@@ -1,6 +1,7 @@
 #include "check/systemd_units.h"
 
 #include "check/schedule_flow.h"
+#include "core/paths.h"
 
 namespace tunzo {
 namespace {
@@ -36,11 +37,7 @@ std::string CronShellWord(std::string_view value) {
   return out.append("'");
 }
 
-std::string InFolder(std::string_view folder, const char* name) {
-  std::string path(folder);
-  if (path.empty() || path.back() != '/') path.push_back('/');
-  return path.append(name);
-}
+std::string InFolder(std::string_view folder, const char* name) { return JoinedPath(folder, name, kPosixFolderRules); }
 
 }  // namespace
 

@@ -1,4 +1,4 @@
-// Client and screen points, and the arithmetic between them.
+// Client and screen points, screen rectangles, and the arithmetic between them.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,17 @@ struct ScreenPoint {
   std::int32_t x = 0;
   std::int32_t y = 0;
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
+};
+
+// A rectangle of screen pixels: its left, its top, its width and its height.
+// The pointer's screen (core/pointer_screen.h), a monitor and a window's
+// extent are all one.
+struct ScreenRect {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
 };
 
 // 32-bit two's-complement addition: sums of coordinates wrap around, they

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "core/paths.h"
+
 namespace tunzo {
 namespace {
 
@@ -79,7 +81,7 @@ class Foresight {
   // The errno execve would give for the file at path (as the search forms
   // it), 0 when it starts.
   int Execve(const std::string& path) const {
-    const PosixFileLook look = files_.Look(AgainstDirectory(setting_.directory, path));
+    const PosixFileLook look = files_.Look(AgainstDirectory(setting_.directory, path, PathStyle::kPosix));
     if (const int error = Openable(look)) return error;
     if (!ArgumentsFit(path, arguments_, setting_)) return E2BIG;
     return Format(look, 0);
@@ -104,7 +106,7 @@ class Foresight {
     if (!interpreter) return ENOEXEC;
     // The interpreter is opened by the handler of this file, before the
     // kernel counts how deep it has gone.
-    const PosixFileLook next = files_.Look(AgainstDirectory(setting_.directory, *interpreter));
+    const PosixFileLook next = files_.Look(AgainstDirectory(setting_.directory, *interpreter, PathStyle::kPosix));
     if (const int error = Openable(next)) return error;
     if (depth + 1 > kMaxInterpreterDepth) return ELOOP;
     return Format(next, depth + 1);
@@ -117,19 +119,14 @@ class Foresight {
 
 }  // namespace
 
-std::string AgainstDirectory(std::string_view directory, std::string_view path) {
-  if (!path.empty() && path.front() == '/') return std::string(path);
-  std::string joined(directory);
-  if (!joined.empty() && joined.back() != '/') joined += '/';
-  return joined.append(path);
-}
-
 PosixStartForecast ForeseePosixStart(const std::vector<std::string>& arguments, const PosixStartSetting& setting,
                                      const PosixFiles& files) {
   const std::string& name = arguments.front();
   if (name.empty()) return {ENOENT, ""};
   const Foresight foresight(arguments, setting, files);
-  if (name.find('/') != std::string::npos) return {foresight.Execve(name), AgainstDirectory(setting.directory, name)};
+  if (name.find('/') != std::string::npos) {
+    return {foresight.Execve(name), AgainstDirectory(setting.directory, name, PathStyle::kPosix)};
+  }
   if (name.size() > kNameMax) return {ENAMETOOLONG, ""};
 
   const std::string_view search = setting.path_variable ? std::string_view(*setting.path_variable) : kDefaultSearchPath;
@@ -148,7 +145,7 @@ PosixStartForecast ForeseePosixStart(const std::vector<std::string>& arguments, 
       continue;
     }
     const std::string candidate = entry.empty() ? name : std::string(entry) + "/" + name;
-    last = {foresight.Execve(candidate), AgainstDirectory(setting.directory, candidate)};
+    last = {foresight.Execve(candidate), AgainstDirectory(setting.directory, candidate, PathStyle::kPosix)};
     switch (last.error) {
       case 0:
         return last;

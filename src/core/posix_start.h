@@ -71,7 +71,4 @@ struct PosixStartForecast {
 PosixStartForecast ForeseePosixStart(const std::vector<std::string>& arguments, const PosixStartSetting& setting,
                                      const PosixFiles& files);
 
-// path made absolute against directory ("/" ends a folder).
-std::string AgainstDirectory(std::string_view directory, std::string_view path);
-
 }  // namespace tunzo

@@ -104,4 +104,17 @@ std::string PrintableText(std::string_view text) {
   return out;
 }
 
+std::string Quoted(std::string_view text) {
+  std::string unambiguous;
+  unambiguous.reserve(text.size());
+  for (const char c : text) {
+    if (c == '"' || c == '\\') unambiguous += '\\';
+    unambiguous += c;
+  }
+  // Appended, not "\"" + ...: GCC 12 at -O3 takes the sum for an
+  // overlapping copy (-Wrestrict).
+  std::string quoted("\"");
+  return quoted.append(PrintableText(unambiguous)).append("\"");
+}
+
 }  // namespace tunzo

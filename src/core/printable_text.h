@@ -34,4 +34,11 @@ bool IsHidingFormatCharacter(char32_t code_point);
 // hexadecimal. Other valid UTF-8 stays as it is.
 std::string PrintableText(std::string_view text);
 
+// text exactly, between double quotes, for the texts a line or a record
+// shows in quotes: a double quote or a backslash of the text gets a
+// backslash before it, then the whole is PrintableText. A backslash that
+// PrintableText writes (\xNN) therefore always begins an escape: a real ESC
+// reads "\x1B", the four characters \x1B read "\\x1B".
+std::string Quoted(std::string_view text);
+
 }  // namespace tunzo

@@ -5,16 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace tunzo {
+#include "core/geometry.h"
 
-// A rectangle of screen pixels: left, top, width and height.
-struct ScreenRect {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-  friend bool operator==(const ScreenRect&, const ScreenRect&) = default;
-};
+namespace tunzo {
 
 // Script points are screen pixels: on a screen of another size or scale they
 // land on other places, and on other controls of the same window.

@@ -4,6 +4,7 @@
 
 #include "app/run_modes.h"
 #include "automation/script_steps.h"
+#include "core/paths.h"
 #include "core/reports.h"
 
 namespace tunzo {
@@ -55,12 +56,7 @@ void RunTrace::RunBegins(const ScriptPlace& place) {
   checked_.reset();
   lines_.clear();
   // The run names its folder before it opens the file there.
-  std::string script = place.folder;
-  const std::string_view separators = desktop_.LaunchFolderRules().separators;
-  if (!script.empty() && !separators.empty() && separators.find(script.back()) == std::string_view::npos) {
-    script += separators.front();
-  }
-  script += kScriptFileName;
+  const std::string script = JoinedPath(place.folder, kScriptFileName, desktop_.LaunchFolderRules());
   if (shots_ != nullptr) shots_->SetScript(script);
   if (sink_ == nullptr) return;
   TraceRecord record = Record("start");
@@ -206,14 +202,14 @@ void RunTrace::RunEnded(const RunEnd& end) {
 
 std::string RunTrace::TakePicture(ScreenPoint point, int first_line) {
   // The system keeps the pointer on the screen: the click lands there.
-  const PointerScreen& screen = facts_.screen;
+  const ScreenRect& screen = facts_.screen;
   const ScreenPoint on_screen = WhereItLands(point, screen);
   // The area is found from the screen's corner, and read where it stands.
-  const ClientPoint from_corner = ScreenToClient(on_screen, {screen.left, screen.top});
+  const ClientPoint from_corner = ScreenToClient(on_screen, {screen.x, screen.y});
   ScreenArea area = PictureArea({from_corner.x, from_corner.y}, screen.width, screen.height);
   if (area.width <= 0 || area.height <= 0) return {};
-  area.left = WrappingAdd(area.left, screen.left);
-  area.top = WrappingAdd(area.top, screen.top);
+  area.left = WrappingAdd(area.left, screen.x);
+  area.top = WrappingAdd(area.top, screen.y);
   std::optional<Picture> picture = pictures_->ReadArea(area);
   if (!picture) return {};
   DrawCrosshair(*picture, on_screen.x - area.left, on_screen.y - area.top);

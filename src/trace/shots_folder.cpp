@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "core/paths.h"
+
 namespace tunzo {
 namespace {
 
@@ -18,15 +20,10 @@ std::string ParentOf(const std::string& path, char separator) {
 
 }  // namespace
 
-ShotsFolder::ShotsFolder(OutputFiles& files, std::string folder, char separator)
-    : files_(files), folder_(std::move(folder)), separator_(separator) {}
+ShotsFolder::ShotsFolder(OutputFiles& files, std::string folder, FolderRules rules)
+    : files_(files), folder_(std::move(folder)), rules_(rules) {}
 
-std::string ShotsFolder::PathOf(std::string_view name) const {
-  std::string path = folder_;
-  if (path.empty() || path.back() != separator_) path += separator_;
-  path += name;
-  return path;
-}
+std::string ShotsFolder::PathOf(std::string_view name) const { return JoinedPath(folder_, name, rules_); }
 
 std::optional<std::string> ShotsFolder::Prepare() {
   switch (files_.KindOf(folder_)) {
@@ -38,7 +35,7 @@ std::optional<std::string> ShotsFolder::Prepare() {
       // Only the last folder: a mistyped parent is not made a tree of
       // folders nobody meant.
       if (const std::optional<std::string> why = files_.MakeFolder(folder_)) {
-        const std::string parent = ParentOf(folder_, separator_);
+        const std::string parent = ParentOf(folder_, rules_.separators.front());
         if (!parent.empty() && files_.KindOf(parent) == PathKind::kMissing) {
           return "cannot make the folder " + folder_ + ": the folder it would be in, " + parent +
                  ", does not exist";

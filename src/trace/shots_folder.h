@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/launch_folder.h"
 #include "trace/output_files.h"
 #include "trace/run_pages.h"
 
@@ -16,8 +17,9 @@ namespace tunzo {
 
 class ShotsFolder {
  public:
-  // folder: a full path; separator: the system's folder separator.
-  ShotsFolder(OutputFiles& files, std::string folder, char separator);
+  // folder: a full path; rules: how the system ends a folder (the first
+  // separator is the one written).
+  ShotsFolder(OutputFiles& files, std::string folder, FolderRules rules);
 
   // Makes the folder when it is missing (its parent must exist) and makes
   // sure a file can be written in it, before the run's first step. Nothing
@@ -47,7 +49,7 @@ class ShotsFolder {
 
   OutputFiles& files_;
   const std::string folder_;
-  const char separator_;
+  const FolderRules rules_;
   RunSummary run_;
 };
 

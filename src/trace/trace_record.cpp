@@ -17,21 +17,6 @@ std::string MillisecondsText(std::int64_t microseconds) {
   return text;
 }
 
-std::string QuotedFieldText(std::string_view text) {
-  // The quote and the backslash are escaped first; PrintableText then
-  // leaves them, and adds escapes of its own only as \xNN.
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    if (c == '"' || c == '\\') escaped += '\\';
-    escaped += c;
-  }
-  std::string quoted = "\"";
-  quoted += PrintableText(escaped);
-  quoted += '"';
-  return quoted;
-}
-
 TraceRecord::TraceRecord(std::int64_t elapsed_microseconds, std::string_view kind) : line_("trace ") {
   line_ += MillisecondsText(elapsed_microseconds);
   line_ += ' ';
@@ -78,7 +63,7 @@ TraceRecord& TraceRecord::Point(std::string_view name, std::int32_t x, std::int3
 
 TraceRecord& TraceRecord::Text(std::string_view name, std::string_view text) {
   Name(name);
-  line_ += QuotedFieldText(text);
+  line_ += Quoted(text);
   return *this;
 }
 

@@ -4,11 +4,11 @@
 //
 // "trace", the milliseconds since the run started (three decimals), the
 // record's kind, then name=value fields. A value is a decimal number, a
-// point "(x,y)", or a text in double quotes in which a double quote or a
-// backslash is preceded by a backslash and every byte printing would not
-// show as itself is written \xNN (as all printed text is). Nothing else
-// ever holds a blank, so a script splits a record on the blanks outside
-// quotes.
+// point "(x,y)", or a text Quoted (core/printable_text.h): in double
+// quotes, a double quote or a backslash preceded by a backslash, and every
+// byte printing would not show as itself written \xNN (as all printed text
+// is). Nothing else ever holds a blank, so a script splits a record on the
+// blanks outside quotes.
 #pragma once
 
 #include <cstdint>
@@ -43,8 +43,5 @@ class TraceRecord {
 
 // microseconds as milliseconds with three decimals: "1502.250", "-0.005".
 std::string MillisecondsText(std::int64_t microseconds);
-
-// text as a quoted field value (see above).
-std::string QuotedFieldText(std::string_view text);
 
 }  // namespace tunzo

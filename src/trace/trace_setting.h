@@ -5,12 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "core/paths.h"
+
 namespace tunzo {
 
 enum class TraceTarget {
   kOff,            // unset, empty, "0" or "false"
   kStandardError,  // "1" or "true"
-  kFile,           // an absolute path: records are appended to that file
+  kFile,           // an absolute path (IsAbsolutePath): records are appended to that file
   kNotAbsolute,    // anything else: a relative path, which is refused
 };
 
@@ -18,12 +20,6 @@ struct TraceSetting {
   TraceTarget target = TraceTarget::kOff;
   std::string path;  // the file, for kFile; the refused value, for kNotAbsolute
 };
-
-// How a system writes an absolute path: "/..." on POSIX systems; on Windows
-// a drive's "C:\..." or "C:/...", or a share's "\\server\..." (also "//").
-enum class PathStyle { kPosix, kWindows };
-
-bool IsAbsolutePath(std::string_view path, PathStyle style);
 
 // value: the variable's value, nothing when it is not set. "true" and
 // "false" are taken in any case, as git takes them.

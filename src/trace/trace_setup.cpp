@@ -55,15 +55,10 @@ std::unique_ptr<ShotsFolder> PictureFolder(Shell& shell, Desktop& desktop, PathS
     WarnAboutPictures(shell, "pictures are not taken on this system");
     return nullptr;
   }
+  const FolderRules rules = desktop.LaunchFolderRules();
   std::string folder = *value;
-  const char separator = desktop.LaunchFolderRules().separators.front();
-  if (!IsAbsolutePath(folder, style)) {
-    std::string full = desktop.CurrentDirectory();
-    full += separator;
-    full += folder;
-    folder = full;
-  }
-  auto shots = std::make_unique<ShotsFolder>(files, folder, separator);
+  if (!IsAbsolutePath(folder, style)) folder = JoinedPath(desktop.CurrentDirectory(), folder, rules);
+  auto shots = std::make_unique<ShotsFolder>(files, folder, rules);
   if (const std::optional<std::string> why = shots->Prepare()) {
     WarnAboutPictures(shell, *why);
     return nullptr;

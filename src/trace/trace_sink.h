@@ -22,7 +22,7 @@ struct RunFacts {
   std::string version;
   std::string display;  // the X display's name, or the Windows desktop's
   // The screen the pointer moves on, read where the run reads it.
-  PointerScreen screen;
+  ScreenRect screen;
 };
 
 }  // namespace tunzo

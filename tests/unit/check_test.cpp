@@ -2,14 +2,18 @@
 // where it would stop, and what it warns about.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <map>
 #include <string>
 
 #include "check/check_command.h"
 #include "check/plan_json.h"
 #include "check/plan_text.h"
+#include "check/posix_program_report.h"
 #include "check/script_check.h"
 #include "core/command_line.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
 #include "json_reader.h"
 #include "fakes.h"
@@ -72,24 +76,17 @@ class FakeProbe : public CheckProbe {
     }
     return std::nullopt;
   }
+  // The run's own reading of the line, over a file system that holds programs.
   ProgramReport FindProgram(const std::string& cwd, const std::string& line) const override {
-    ProgramReport report;
-    report.arguments = SplitCommandLine(line);
-    if (report.arguments.empty()) {
-      report.result = ProgramReport::Result::kNothingToStart;
-      return report;
-    }
-    report.program = report.arguments.front();
-    report.path = report.program.front() == '/' ? report.program : cwd + "/" + report.program;
-    report.reason = "No such file or directory";
-    for (const std::string& known : programs) {
-      if (known == report.path) report.result = ProgramReport::Result::kStarts, report.reason.clear();
-    }
-    return report;
+    return PosixProgramReport(line, [&](const std::vector<std::string>& arguments) {
+      const std::string path = AgainstDirectory(cwd, arguments.front(), PathStyle::kPosix);
+      const bool known = std::find(programs.begin(), programs.end(), path) != programs.end();
+      return PosixStartForecast{known ? 0 : ENOENT, path};
+    });
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<PointerScreen> Screen() const override { return screen; }
-  PointerScreen screen{1280, 1024};
+  std::optional<ScreenRect> Screen() const override { return screen; }
+  ScreenRect screen{0, 0, 1280, 1024};
   std::optional<ScreenFacts> ScreenNow() const override { return ScreenFacts{1280, 1024, 96, {}}; }
   std::optional<WindowFacts> WindowAt(ScreenPoint point) override {
     return window_at ? window_at(point) : std::nullopt;
@@ -118,10 +115,10 @@ Plan Check(FakeProbe& probe, const std::string& script) {
 
 TEST(PointerScreenTest, APointLandsOnTheNearestPixelOfTheWholeScreen) {
   // A second monitor of 1920 x 1080 left of a primary one of 1280 x 1024.
-  const PointerScreen two{3200, 1080, -1920, 0};
-  const PointerScreen one{1280, 1024};
+  const ScreenRect two{-1920, 0, 3200, 1080};
+  const ScreenRect one{0, 0, 1280, 1024};
   struct Case {
-    PointerScreen screen;
+    ScreenRect screen;
     ScreenPoint point;
     ScreenPoint lands;
   };
@@ -140,7 +137,7 @@ TEST(PointerScreenTest, APointLandsOnTheNearestPixelOfTheWholeScreen) {
 
 TEST(CheckScript, AClickOnAMonitorLeftOfThePrimaryOneIsNotOffTheScreen) {
   FakeProbe probe;
-  probe.screen = {3200, 1080, -1920, 0};
+  probe.screen = {-1920, 0, 3200, 1080};
   const Plan plan = Check(probe, Lines({"0", "", "", "0", "-1000", "10", "0", "-3000", "10", "0", "", "0", "1", "2",
                                         "0", "3", "4"}));
   ASSERT_FALSE(plan.error);
@@ -490,24 +487,6 @@ TEST(PlanOutput, ArgumentsShownExactly) {
       {{"\\x41", "\x1B"}, R"(["\\x41", "\x1B"])"},  // a literal \x41 cannot be taken for an escape
   };
   for (const auto& c : cases) EXPECT_EQ(ArgumentList(c.arguments), c.shown);
-}
-
-// The quoting of script lines and folders in the text plan: a backslash the
-// text holds never reads as the start of an escape.
-TEST(PlanOutput, QuotedTextsTellEscapesFromTheirLookAlikes) {
-  const struct {
-    std::string text;
-    std::string shown;
-  } cases[] = {
-      {"\x1B", R"("\x1B")"},
-      {"\\x1B", R"("\\x1B")"},
-      {"C:\\Jobs\\", R"("C:\\Jobs\\")"},
-      {"say \"hi\"", R"("say \"hi\"")"},
-      {"\\\"", R"("\\\"")"},
-      {"\xE9\\", R"("\xE9\\")"},
-      {"", R"("")"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(Quoted(c.text), c.shown) << c.shown;
 }
 
 TEST(PlanOutput, JsonTextIsLossless) {

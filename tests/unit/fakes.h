@@ -103,7 +103,8 @@ class RecordingDesktop : public Desktop {
     cursor_display_count += show ? 1 : -1;
     Log(show ? "show cursor" : "hide cursor");
   }
-  FolderRules LaunchFolderRules() const override { return {"/"}; }
+  FolderRules folder_rules{"/"};
+  FolderRules LaunchFolderRules() const override { return folder_rules; }
   void SetCurrentDirectory(const std::string& folder) override {
     Log("chdir " + folder);
     current_directory = folder;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+
 namespace tunzo {
 namespace {
 
@@ -67,6 +70,58 @@ TEST(PrintableTextTest, NoRawControlByteSurvivesAnyByte) {
         const auto byte = static_cast<unsigned char>(c);
         ASSERT_FALSE(byte < 0x20 || byte == 0x7F) << first << " " << second;
       }
+    }
+  }
+}
+
+// Quoted texts in the checker's lines and the trace's records: a backslash
+// the text holds never reads as the start of an escape.
+TEST(QuotedTest, TellsEscapesFromTheirLookAlikes) {
+  using namespace std::string_view_literals;
+  const PrintableCase cases[] = {
+      {"", R"("")"},
+      {"\x1B", R"("\x1B")"},
+      {"\\x1B", R"("\\x1B")"},                       // the four characters, not an escape
+      {"C:\\Jobs\\", R"("C:\\Jobs\\")"},
+      {"say \"hi\"", R"("say \"hi\"")"},
+      {"\\\"", R"("\\\"")"},
+      {"a\nb\0c"sv, R"("a\x0Ab\x00c")"},
+      {"\xE9\\", R"("\xE9\\")"},                     // a Latin-1 byte before a backslash
+      {"\x81\\", R"("\x81\\")"},                     // a double-byte lead byte and its trail 0x5C
+      {"caf\xC3\xA9 \xE2\x82\xAC", "\"caf\xC3\xA9 \xE2\x82\xAC\""},  // UTF-8 stays
+      {"\xC2\x9B" "31m", R"("\xC2\x9B31m")"},        // C1 CSI
+      {"x\xE2\x80\xAEy\"", R"("x\xE2\x80\xAEy\"")"},  // U+202E, then a quote
+  };
+  for (const PrintableCase& c : cases) EXPECT_EQ(Quoted(c.given), c.printed) << c.printed;
+}
+
+// What Quoted writes reads back as the text, byte for byte: \xNN is a byte,
+// \" and \\ are the quote and the backslash, anything else stands for
+// itself, except a bare quote, which would end the text early.
+std::string Unquoted(std::string_view quoted) {
+  std::string text;
+  for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
+    if (quoted[i] == '"') return "(a bare quote)";
+    if (quoted[i] != '\\') {
+      text += quoted[i];
+    } else if (quoted[i + 1] == 'x') {
+      text += static_cast<char>(std::stoi(std::string(quoted.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else {
+      text += quoted[++i];
+    }
+  }
+  return text;
+}
+
+TEST(QuotedTest, ReadsBackAsTheTextForAnyBytes) {
+  for (int first = 0; first < 256; ++first) {
+    for (int second = 0; second < 256; ++second) {
+      const std::string given{static_cast<char>(first), static_cast<char>(second), '\\', 'x', '4', '1'};
+      const std::string quoted = Quoted(given);
+      ASSERT_EQ(quoted.front(), '"');
+      ASSERT_EQ(quoted.back(), '"');
+      ASSERT_EQ(Unquoted(quoted), given) << quoted;
     }
   }
 }

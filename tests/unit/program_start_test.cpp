@@ -175,11 +175,5 @@ TEST(PosixStart, ArgumentsBeyondTheStackLimit) {
   EXPECT_EQ(ForeseePosixStart(arguments, setting, files).error, E2BIG);
 }
 
-TEST(PosixStart, AgainstDirectory) {
-  EXPECT_EQ(AgainstDirectory("/home/u", "bin/x"), "/home/u/bin/x");
-  EXPECT_EQ(AgainstDirectory("/", "x"), "/x");
-  EXPECT_EQ(AgainstDirectory("/home/u", "/abs"), "/abs");
-}
-
 }  // namespace
 }  // namespace tunzo

@@ -143,7 +143,7 @@ class FakeRecordPlatform : public CheckPlatform, public RecordPlatform, public C
     return report;
   }
   OriginReport UnattendedOrigin() override { return {{435, 187}, "test origin"}; }
-  std::optional<PointerScreen> Screen() const override { return PointerScreen{1280, 1024}; }
+  std::optional<ScreenRect> Screen() const override { return ScreenRect{0, 0, 1280, 1024}; }
 };
 
 constexpr const char* kScript = "/srv/job/TUNZO2.CFG";
@@ -300,12 +300,12 @@ TEST(PointWithoutWindow, CornersFirstThenTheGrid) {
       {[](ScreenPoint) { return true; }, std::nullopt},                       // a desktop window everywhere
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(PointWithoutWindow(PointerScreen{1280, 1024, 0, 0}, c.window_at), c.bare);
+    EXPECT_EQ(PointWithoutWindow(ScreenRect{0, 0, 1280, 1024}, c.window_at), c.bare);
   }
   // A virtual screen whose corner lies left of and above the primary monitor's.
-  EXPECT_EQ(PointWithoutWindow(PointerScreen{3200, 1200, -1920, -176}, [](ScreenPoint) { return false; }),
+  EXPECT_EQ(PointWithoutWindow(ScreenRect{-1920, -176, 3200, 1200}, [](ScreenPoint) { return false; }),
             (ScreenPoint{1279, 1023}));
-  EXPECT_EQ(PointWithoutWindow(PointerScreen{}, [](ScreenPoint) { return false; }), std::nullopt);
+  EXPECT_EQ(PointWithoutWindow(ScreenRect{}, [](ScreenPoint) { return false; }), std::nullopt);
 }
 
 TEST(RecordPoints, EnterWhenWindowsCoverTheScreenWaitsForAClick) {

@@ -35,6 +35,7 @@ struct FakeScheduler : JobScheduler {
   std::string steps;
 
   SchedulerKind Kind() const override { return SchedulerKind::kSystemdUser; }
+  FolderRules JoinRules() const override { return kPosixFolderRules; }
   std::string Folder() override { return "/srv/night job"; }
   bool HasScript(std::string_view) override { return has_script; }
   std::string Program(std::string&) override { return "/usr/bin/tunzo"; }

@@ -74,7 +74,7 @@ TEST(ShotsFolderTest, OnlyTheLastFolderIsMadeAndAFolderThatCannotBeUsedIsNamedWi
     files.entries["/home/u"] = {Entry::kFolder, {}};
     files.entries["/home/u/file"] = {};
     files.writable = c.writable;
-    ShotsFolder folder(files, c.folder, '/');
+    ShotsFolder folder(files, c.folder, kPosixFolderRules);
     EXPECT_EQ(folder.Prepare(), c.said) << c.name;
     if (!c.said) {
       EXPECT_EQ(files.KindOf(c.folder), PathKind::kFolder) << c.name;
@@ -151,7 +151,7 @@ TEST(ShotsFolderTest, EachRunGetsAPageWithItsPicturesTheRefusedClicksTooAndARowI
   files.entries["/srv/shots"] = {Entry::kFolder, {}};
   files.entries["/srv/shots/index.html"] = {Entry::kLink, "/etc/passwd"};
   shell.environment["TUNZO_SHOTS"] = "/srv/shots";
-  const auto facts = [] { return RunFacts{"0.1.0", ":7", {1280, 1024, 0, 0}}; };
+  const auto facts = [] { return RunFacts{"0.1.0", ":7", {0, 0, 1280, 1024}}; };
   const auto run = [&](int refused_down) {
     desktop.refused_inputs.clear();
     if (refused_down != 0) desktop.refused_inputs["down"] = refused_down;

@@ -63,7 +63,6 @@ TEST(TraceRecordTest, FieldsAreNamedAndTextsQuotedAndEscaped) {
             "trace 1502.250 click lines=5-6 client=(-20,30) title=\"say \\\"hi\\\" C:\\\\x\" "
             "class=\"\\x1B]0;owned\\x07 caf\xc3\xa9 \\xFF\" pid=42");
   EXPECT_EQ(TraceRecord(0, "wait").Lines(4, 4).Line(), "trace 0.000 wait line=4");
-  EXPECT_EQ(QuotedFieldText("a\nb"), "\"a\\x0Ab\"");
 }
 
 // A desktop that names a window under every point.
@@ -87,7 +86,7 @@ class TracedRunTest : public ::testing::Test {
   // The run's records without their times.
   std::vector<std::string> Run(const std::string& script, int expected_exit_code) {
     desktop.script = script;
-    RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
+    RunTrace traced(desktop, &sink, {"0.1.0", ":7", {0, 0, 1280, 1024}});
     EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), expected_exit_code);
     std::vector<std::string> records;
     const std::regex time("^trace [0-9]+\\.[0-9]{3} ");
@@ -132,6 +131,16 @@ TEST_F(TracedRunTest, EveryStepGetsOneRecordInOrder) {
   }
 }
 
+// The folder's last character is a double-byte one whose second byte is
+// 0x5C, "\": no separator, so one is written before the file's name.
+TEST_F(TracedRunTest, TheScriptIsNamedInAFolderThatEndsInADoubleByteCharacter) {
+  desktop.folder_rules = {"\\:", [](unsigned char byte) { return byte == 0x81; }};
+  desktop.current_directory = "C:\\\x81\\";
+  const auto records = Run("0\n\n\n0\n107 \n2\n", 1);
+  ASSERT_FALSE(records.empty());
+  EXPECT_NE(records.front().find(R"(script="C:\\\x81\\\\TUNZO2.CFG")"), std::string::npos) << records.front();
+}
+
 TEST_F(TracedRunTest, AnErrorEndsTheTraceWithItsLineAndNoRecordOfTheStepItStopped) {
   const auto records = Run("0\n\n\n0\n107 \n2\n", 1);
   ASSERT_EQ(records.size(), 6u);
@@ -160,7 +169,7 @@ TEST_F(TracedRunTest, GuardedClicksCarryTheChecksVerdictAndWait) {
 
 TEST_F(TracedRunTest, AMissingScriptStillGivesTheStartAndTheEnd) {
   desktop.script.reset();
-  RunTrace traced(desktop, &sink, {"0.1.0", ":7", {1280, 1024}});
+  RunTrace traced(desktop, &sink, {"0.1.0", ":7", {0, 0, 1280, 1024}});
   EXPECT_EQ(RunApplication(shell, desktop, {"/O"}, &traced), 1);
   ASSERT_EQ(sink.lines.size(), 2u);
   EXPECT_NE(sink.lines[1].find(" end exit_code=1 error=\"EInOutError: File not found.\""), std::string::npos);

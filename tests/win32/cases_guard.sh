@@ -41,16 +41,7 @@ case_guard_clicks_only_the_recorded_window() {
   guard_script "$(guard_target recording.log 300 200 8)"
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --record >record.out 2>record.err &
   record_pid=$!
-  local n=0 point
-  for point in "350 250" "450 300" "550 350" "650 450"; do
-    n=$((n + 1))
-    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 1
-  done
-  local status=0
-  wait "$record_pid" || status=$?
-  expect_eq "$status" 0 "recording: exit code ($(cat record.err))"
+  click_recorded_points "recording: " "350 250" "450 300" "550 350" "650 450"
   expect_eq "$(tr -d '\r' <TUNZO2.WIN | grep -c '^  class: TunzoTestClickRecorder$')" 4 \
     "recording: the target's class ($(cat TUNZO2.WIN))"
   expect_eq "$(tr -d '\r' <TUNZO2.WIN | grep -ci '^  program: .*\\click_recorder\.exe$')" 4 "recording: its program"

@@ -4,17 +4,6 @@
 # the CR LF file; the task is made and deleted through Wine's schtasks as
 # far as it goes. Sourced by run-e2e.sh.
 
-# Waits until the recording (output in record.out) waits for click $1.
-await_recorded_click() {
-  local i
-  for i in $(seq 600); do
-    tr -d '\r' <record.out | grep -q "^click $1 of 4: waiting" && return 0
-    kill -0 "$record_pid" 2>/dev/null || return 1
-    sleep 0.05
-  done
-  return 1
-}
-
 case_record_points_by_clicking() {
   # The script starts the click recorder (over the whole desktop) and gives
   # it three seconds; the old points are no numbers at all.
@@ -23,16 +12,7 @@ case_record_points_by_clicking() {
   cp TUNZO2.CFG original.cfg
   wine_run "${TUNZO%/*}/TunzoCheck.exe" --record >record.out 2>record.err &
   record_pid=$!
-  local n=0 point
-  for point in "500 300" "600 320" "700 340" "800 360"; do
-    n=$((n + 1))
-    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 1
-  done
-  local status=0
-  wait "$record_pid" || status=$?
-  expect_eq "$status" 0 "exit code ($(cat record.err))"
+  click_recorded_points "" "500 300" "600 320" "700 340" "800 360"
   # The client area of the hidden window under Wine: the designed corner
   # plus the frame; the points are relative to it.
   local origin
@@ -119,16 +99,7 @@ case_record_shell_line_for_cmd() {
     sleep 0.2
   done
   tr -d '\r' <record.out | grep -q '^click 1: windows cover the screen' || fail "Enter not taken: $(cat record.out)"
-  local n=0 point
-  for point in "500 300" "600 320" "700 340" "800 360"; do
-    n=$((n + 1))
-    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
-    # shellcheck disable=SC2086
-    xdotool mousemove $point click 1
-  done
-  local status=0
-  wait "$record_pid" || status=$?
-  expect_eq "$status" 0 "exit code ($(cat record.err))"
+  click_recorded_points "" "500 300" "600 320" "700 340" "800 360"
   expect_eq "$(sed -n 3p TUNZO2.CFG | tr -d '\r')" "cmd /s /c \"$command\"" "line 3"
   tr -d '\r' <record.out | grep -qxF "  cmd runs: $command" || fail "what cmd runs not shown: $(head -3 record.out)"
   wait_for_file line.log || fail "the program never ran"

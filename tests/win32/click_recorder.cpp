@@ -50,13 +50,8 @@ int main(int argc, char** argv) {
   g_clicks_left = helper::ArgumentOr(argc, argv, 2, 4);
   const DWORD timeout_ms = helper::ArgumentOr(argc, argv, 3, 60000);
 
-  WNDCLASSA window_class{};
-  window_class.lpfnWndProc = RecorderProc;
-  window_class.hInstance = ::GetModuleHandleA(nullptr);
-  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  window_class.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-  window_class.lpszClassName = "TunzoTestClickRecorder";
-  ::RegisterClassA(&window_class);
+  constexpr char kClassName[] = "TunzoTestClickRecorder";
+  helper::RegisterPlainWindowClass(kClassName, RecorderProc);
   const bool given = argc > 7;
   const int left = given ? std::atoi(argv[4]) : ::GetSystemMetrics(SM_XVIRTUALSCREEN);
   const int top = given ? std::atoi(argv[5]) : ::GetSystemMetrics(SM_YVIRTUALSCREEN);
@@ -64,21 +59,11 @@ int main(int argc, char** argv) {
   const int height = given ? std::atoi(argv[7]) : ::GetSystemMetrics(SM_CYVIRTUALSCREEN);
   // WS_EX_NOACTIVATE: the recorder must not take the focus from the window
   // under test.
-  const HWND window = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, window_class.lpszClassName,
-                                        "click recorder", WS_POPUP, left, top, width, height,
-                                        nullptr, nullptr, window_class.hInstance, nullptr);
+  const HWND window = ::CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE, kClassName, "click recorder", WS_POPUP,
+                                        left, top, width, height, nullptr, nullptr, ::GetModuleHandleA(nullptr),
+                                        nullptr);
   if (window == nullptr) return 2;
-  ::ShowWindow(window, SW_SHOWNOACTIVATE);
-  ::UpdateWindow(window);
-  ::SetTimer(window, 1, timeout_ms, nullptr);
-  std::fputs("ready\n", g_log);
-  std::fflush(g_log);
-
-  MSG message;
-  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
-  }
+  const int status = helper::ShowAndRun(window, SW_SHOWNOACTIVATE, timeout_ms, g_log);
   std::fclose(g_log);
-  return static_cast<int>(message.wParam);
+  return status;
 }

@@ -84,6 +84,35 @@ inline bool ReadWholeFile(const char* path, std::string& data) {
 // the test scripts read exactly what was printed.
 inline void BinaryStandardOutput() { _setmode(_fileno(stdout), _O_BINARY); }
 
+// Registers the class of a plain white top-level window with the arrow
+// pointer, whose messages go to procedure; the class's name is name.
+inline void RegisterPlainWindowClass(const char* name, WNDPROC procedure) {
+  WNDCLASSA window_class{};
+  window_class.lpfnWndProc = procedure;
+  window_class.hInstance = ::GetModuleHandleA(nullptr);
+  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  window_class.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+  window_class.lpszClassName = name;
+  ::RegisterClassA(&window_class);
+}
+
+// Shows window (activated or not), starts its timer 1 to fire after
+// timeout_ms, writes "ready" to log and runs the message loop until the
+// program posts its end; the end's code.
+inline int ShowAndRun(HWND window, int show, DWORD timeout_ms, std::FILE* log) {
+  ::ShowWindow(window, show);
+  ::UpdateWindow(window);
+  ::SetTimer(window, 1, timeout_ms, nullptr);
+  std::fputs("ready\n", log);
+  std::fflush(log);
+  MSG message;
+  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
 inline DWORD ArgumentOr(int argc, char** argv, int index, DWORD fallback) {
   return argc > index ? static_cast<DWORD>(std::strtoul(argv[index], nullptr, 10)) : fallback;
 }

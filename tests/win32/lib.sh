@@ -126,6 +126,36 @@ wait_for_file() {
   return 1
 }
 
+# Waits until the recording (output in record.out, started in the background
+# as $record_pid) waits for click $1.
+await_recorded_click() {
+  local _
+  for _ in $(seq 600); do
+    tr -d '\r' <record.out | grep -q "^click $1 of 4: waiting" && return 0
+    kill -0 "$record_pid" 2>/dev/null || return 1
+    sleep 0.05
+  done
+  return 1
+}
+
+# Gives the recording started in the background as $record_pid (TunzoCheck.exe
+# --record, its output in record.out and record.err) its four clicks, each
+# once it waits for it, at the points "X Y" given, and expects it to end with
+# exit code 0; WHAT starts the message of a wrong one.
+click_recorded_points() {  # click_recorded_points WHAT POINT POINT POINT POINT
+  local what=$1 n=0 point
+  shift
+  for point in "$@"; do
+    n=$((n + 1))
+    await_recorded_click $n || fail "never waited for click $n: $(cat record.out record.err)"
+    # shellcheck disable=SC2086
+    xdotool mousemove $point click 1
+  done
+  local status=0
+  wait "$record_pid" || status=$?
+  expect_eq "$status" 0 "${what}exit code ($(cat record.err))"
+}
+
 # Sets the root window's property _TUNZO_TEST_MARK_N until the watch writing
 # LOG (an xev reading property events) has logged "mark _TUNZO_TEST_MARK_N":
 # a point by which the watch has read every earlier event. Each mark has a

@@ -50,24 +50,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return 2;
   g_log = std::fopen(argv[1], "wb");
   if (g_log == nullptr) return 2;
-  WNDCLASSA window_class{};
-  window_class.lpfnWndProc = MenuWindowProc;
-  window_class.hInstance = ::GetModuleHandleA(nullptr);
-  window_class.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  window_class.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
-  window_class.lpszClassName = "TunzoTestMenuWindow";
-  ::RegisterClassA(&window_class);
-  const HWND window = ::CreateWindowExA(WS_EX_TOPMOST, window_class.lpszClassName, "popup menu", WS_POPUP, 300, 200,
-                                        400, 300, nullptr, nullptr, window_class.hInstance, nullptr);
+  constexpr char kClassName[] = "TunzoTestMenuWindow";
+  helper::RegisterPlainWindowClass(kClassName, MenuWindowProc);
+  const HWND window = ::CreateWindowExA(WS_EX_TOPMOST, kClassName, "popup menu", WS_POPUP, 300, 200, 400, 300, nullptr,
+                                        nullptr, ::GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) return 2;
-  ::ShowWindow(window, SW_SHOWNORMAL);
-  ::UpdateWindow(window);
-  ::SetTimer(window, 1, 60000, nullptr);
-  Log("ready");
-  MSG message;
-  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
-    ::TranslateMessage(&message);
-    ::DispatchMessageA(&message);
-  }
-  return static_cast<int>(message.wParam);
+  return helper::ShowAndRun(window, SW_SHOWNORMAL, 60000, g_log);
 }

@@ -1,5 +1,6 @@
 #include "platform/win32/check_probe_win32.h"
 
+#include "core/paths.h"
 #include "core/start_failure.h"
 #include "core/windows_device_name.h"
 #include "core/windows_program_names.h"
@@ -23,14 +24,13 @@ std::string ModuleFolder() {
   return FolderPart(std::string(path, length < sizeof path ? length : 0));
 }
 
-bool IsAbsolute(const std::string& path) {
-  return (path.size() >= 2 && path[1] == ':') || (!path.empty() && (path[0] == '\\' || path[0] == '/'));
+// A path as a program standing in cwd reaches it.
+std::string AgainstCwd(const std::string& cwd, const std::string& path) {
+  return AgainstDirectory(cwd, path, PathStyle::kWindows, &IsLeadByteOfSystemCodePage);
 }
 
 std::string FullPath(const std::string& cwd, const std::string& path) {
-  std::string joined = path;
-  if (!IsAbsolute(path)) joined = cwd + (cwd.empty() || cwd.back() == '\\' ? "" : "\\") + path;
-  else if (path[0] == '\\' && path.rfind("\\\\", 0) != 0 && cwd.size() >= 2 && cwd[1] == ':') joined = cwd.substr(0, 2) + path;
+  const std::string joined = AgainstCwd(cwd, path);
   char full[MAX_PATH * 4];
   const DWORD length = ::GetFullPathNameA(joined.c_str(), sizeof full, full, nullptr);
   return length > 0 && length < sizeof full ? std::string(full, length) : joined;
@@ -71,7 +71,7 @@ std::optional<std::string> Find(const std::string& cwd, const std::string& file)
   }
   for (const std::string& folder : SearchFolders(cwd)) {
     if (folder.empty()) continue;
-    const std::string full = FullPath(cwd, folder + "\\" + file);
+    const std::string full = FullPath(cwd, JoinedPath(folder, file, kWindowsPathRules));
     if (IsFile(full)) return full;
   }
   return std::nullopt;
@@ -103,9 +103,7 @@ class SearchFrom : public WindowsProgramSearch {
     if (IsWindowsDeviceName(name)) {
       // Named as written, in the folder the run stands in: the system's
       // full path of a device is the device's own (\\.\CON).
-      std::string written(name);
-      if (!IsAbsolute(written)) written = cwd_ + (cwd_.empty() || cwd_.back() == '\\' ? "" : "\\") + written;
-      return WindowsProgramFile{written, WindowsProgramFile::Kind::kDevice};
+      return WindowsProgramFile{AgainstCwd(cwd_, std::string(name)), WindowsProgramFile::Kind::kDevice};
     }
     const std::optional<std::string> path = tunzo::win32::Find(cwd_, std::string(name));
     if (!path) return std::nullopt;
@@ -133,7 +131,7 @@ bool CheckProbeWin32::IsFolder(const std::string& path) const {
 }
 
 std::string CheckProbeWin32::Join(const std::string& folder, const std::string& name) const {
-  return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
+  return JoinedPath(folder, name, kWindowsPathRules);
 }
 
 FolderRules CheckProbeWin32::LaunchFolderRules() const { return desktop_.LaunchFolderRules(); }
@@ -177,7 +175,7 @@ OriginReport CheckProbeWin32::UnattendedOrigin() {
   return *origin_;
 }
 
-std::optional<PointerScreen> CheckProbeWin32::Screen() const {
+std::optional<ScreenRect> CheckProbeWin32::Screen() const {
   return ReadPointerScreen();
 }
 

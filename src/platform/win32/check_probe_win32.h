@@ -30,7 +30,7 @@ class CheckProbeWin32 : public CheckProbe {
   // Creates the main window hidden at its designed place, as a run does.
   OriginReport UnattendedOrigin() override;
   // The primary screen, in physical pixels.
-  std::optional<PointerScreen> Screen() const override;
+  std::optional<ScreenRect> Screen() const override;
   // Read as Tunzo.exe's window check reads them.
   std::optional<WindowFacts> WindowAt(ScreenPoint point) override { return desktop_.TopLevelWindowAt(point); }
   std::optional<ScreenFacts> ScreenNow() const override { return desktop_.Screen(); }

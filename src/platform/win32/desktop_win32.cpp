@@ -11,11 +11,8 @@
 #include "platform/win32/standard_error_win32.h"
 
 namespace tunzo::win32 {
-namespace {
 
 bool IsLeadByteOfSystemCodePage(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
-
-}  // namespace
 
 bool DesktopWin32::SetCursorPos(ScreenPoint point) {
   if (!::SetCursorPos(point.x, point.y)) return false;
@@ -34,9 +31,9 @@ bool DesktopWin32::SendLeftButton(DWORD button_flag) const {
   if (pointer_point_) {
     // Absolute coordinates span the virtual screen (every monitor), read at
     // each click: a monitor may come or go during a run.
-    const PointerScreen screen = ReadPointerScreen();
-    input.mi.dx = NormalizedAbsoluteCoordinate(pointer_point_->x, screen.left, screen.width);
-    input.mi.dy = NormalizedAbsoluteCoordinate(pointer_point_->y, screen.top, screen.height);
+    const ScreenRect screen = ReadPointerScreen();
+    input.mi.dx = NormalizedAbsoluteCoordinate(pointer_point_->x, screen.x, screen.width);
+    input.mi.dy = NormalizedAbsoluteCoordinate(pointer_point_->y, screen.y, screen.height);
     input.mi.dwFlags |= MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_VIRTUALDESK;
   }
   return ::SendInput(1, &input, sizeof input) == 1;

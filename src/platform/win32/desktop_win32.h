@@ -14,6 +14,13 @@ namespace tunzo::win32 {
 // named. The run's desktop and the checker both read it here.
 std::string ReadCurrentDirectory();
 
+// Whether byte leads a double-byte character of the system's ANSI code page.
+bool IsLeadByteOfSystemCodePage(unsigned char byte);
+
+// How a name is joined to a folder here: "\" written, "\" or "/" already
+// ending the folder, the trail byte of a double-byte character none.
+inline constexpr FolderRules kWindowsPathRules{"\\/", &IsLeadByteOfSystemCodePage};
+
 class DesktopWin32 : public Desktop {
  public:
   // Screen points are physical pixels: the program declares itself aware

@@ -8,6 +8,6 @@ namespace tunzo::win32 {
 
 // The virtual screen (every monitor), read afresh: a monitor may come or go
 // during a run.
-PointerScreen ReadPointerScreen();
+ScreenRect ReadPointerScreen();
 
 }  // namespace tunzo::win32

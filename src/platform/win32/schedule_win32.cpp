@@ -6,7 +6,9 @@
 
 #include "check/schedule_flow.h"
 #include "check/task_xml.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
+#include "platform/win32/desktop_win32.h"
 #include "platform/win32/handles_win32.h"
 #include "platform/win32/process_output_win32.h"
 
@@ -75,8 +77,11 @@ class TaskScheduler : public JobScheduler {
   explicit TaskScheduler(CheckPlatform& platform) : platform_(platform) {}
 
   SchedulerKind Kind() const override { return SchedulerKind::kTaskScheduler; }
+  FolderRules JoinRules() const override { return kWindowsPathRules; }
   std::string Folder() override { return platform_.Probe().CurrentDirectory(); }
-  bool HasScript(std::string_view folder) override { return Exists(std::string(folder) + "\\TUNZO2.CFG"); }
+  bool HasScript(std::string_view folder) override {
+    return Exists(JoinedPath(folder, "TUNZO2.CFG", kWindowsPathRules));
+  }
 
   std::string Program(std::string& why) override {
     char self[MAX_PATH] = {};
@@ -111,7 +116,7 @@ class TaskScheduler : public JobScheduler {
 
   StepOutcome Install() override {
     // The pictures' folder is there before the first night.
-    const std::string shots = facts_.folder + (facts_.folder.back() == '\\' ? "" : "\\") + kScheduledShotsName;
+    const std::string shots = JoinedPath(facts_.folder, kScheduledShotsName, kWindowsPathRules);
     if (facts_.shots && !::CreateDirectoryA(shots.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
       return {StepOutcome::Status::kFailed, "cannot make " + shots + "; nothing was changed"};
     }

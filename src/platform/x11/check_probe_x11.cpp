@@ -8,6 +8,7 @@
 
 #include "check/plan_text.h"
 #include "core/launch_folder.h"
+#include "core/paths.h"
 #include "core/posix_start.h"
 #include "platform/x11/hidden_window_x11.h"
 #include "platform/x11/posix_script_file.h"
@@ -33,7 +34,7 @@ bool CheckProbeX11::IsFolder(const std::string& path) const {
 }
 
 std::string CheckProbeX11::Join(const std::string& folder, const std::string& name) const {
-  return AgainstDirectory(folder, name);
+  return AgainstDirectory(folder, name, PathStyle::kPosix);
 }
 
 FolderRules CheckProbeX11::LaunchFolderRules() const { return kPosixFolderRules; }
@@ -44,7 +45,7 @@ std::string CheckProbeX11::CurrentDirectory() const {
 }
 
 std::optional<std::string> CheckProbeX11::EnterFolder(const std::string& cwd, const std::string& folder) const {
-  const std::string path = AgainstDirectory(cwd, folder);
+  const std::string path = AgainstDirectory(cwd, folder, PathStyle::kPosix);
   if (!IsFolder(path) || access(path.c_str(), X_OK) != 0) return std::nullopt;
   char real[PATH_MAX];
   if (realpath(path.c_str(), real) == nullptr) return std::nullopt;
@@ -75,7 +76,7 @@ OriginReport CheckProbeX11::UnattendedOrigin() {
   return *origin_;
 }
 
-std::optional<PointerScreen> CheckProbeX11::Screen() const {
+std::optional<ScreenRect> CheckProbeX11::Screen() const {
   if (display_ == nullptr) return std::nullopt;
   return ReadPointerScreen(display_);
 }

@@ -28,7 +28,7 @@ class CheckProbeX11 : public CheckProbe {
   // Asks the window manager for the hidden window's frame, as a run does:
   // up to half a second for one that announces the request but never answers.
   OriginReport UnattendedOrigin() override;
-  std::optional<PointerScreen> Screen() const override;
+  std::optional<ScreenRect> Screen() const override;
   std::optional<WindowFacts> WindowAt(ScreenPoint point) override;
   std::optional<ScreenFacts> ScreenNow() const override;
   std::optional<std::string> GuardSetting() const override;

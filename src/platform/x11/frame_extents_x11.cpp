@@ -64,16 +64,21 @@ bool WaitForPropertyChange(Display* display, Window window, Atom property,
 
 }  // namespace
 
+bool WindowManagerAnswersFrameRequests(Display* display) {
+  // Xlib keeps the names the program's start asked for: no round trip here.
+  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[0]), const_cast<char*>(kFrameExtentsAtomNames[1])};
+  Atom atoms[2] = {};
+  XInternAtoms(display, names, 2, False, atoms);
+  return WindowManagerSupports(display, atoms[0], atoms[1]);
+}
+
 bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents) {
   extents = {};
-  // Xlib keeps the names the program's start asked for: no round trip here.
-  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[0]), const_cast<char*>(kFrameExtentsAtomNames[1]),
-                   const_cast<char*>(kFrameExtentsAtomNames[2])};
-  Atom atoms[3] = {};
-  XInternAtoms(display, names, 3, False, atoms);
-  const Atom request = atoms[1];
-  const Atom property = atoms[2];
-  if (!WindowManagerSupports(display, atoms[0], request)) return false;
+  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[1]), const_cast<char*>(kFrameExtentsAtomNames[2])};
+  Atom atoms[2] = {};
+  XInternAtoms(display, names, 2, False, atoms);
+  const Atom request = atoms[0];
+  const Atom property = atoms[1];
 
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, window, &attributes);

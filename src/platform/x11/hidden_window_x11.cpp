@@ -21,12 +21,15 @@ Window CreateHiddenWindow(Display* display, const FormLayout& layout) {
 
 }  // namespace
 
-HiddenWindowX11::HiddenWindowX11(Display* display, const FormLayout& layout)
-    : display_(display), layout_(layout), window_(CreateHiddenWindow(display, layout)) {
-  frame_known_ = RequestFrameExtents(display_, window_, frame_);
+HiddenWindowX11::HiddenWindowX11(Display* display, const FormLayout& layout) : layout_(layout) {
+  // The window exists only for the question, and only where a window manager
+  // would answer it; without one there is no frame, and no window to stand
+  // in the stack that every check before a click reads.
+  if (!WindowManagerAnswersFrameRequests(display)) return;
+  const Window window = CreateHiddenWindow(display, layout);
+  frame_known_ = RequestFrameExtents(display, window, frame_);
+  XDestroyWindow(display, window);
 }
-
-HiddenWindowX11::~HiddenWindowX11() { XDestroyWindow(display_, window_); }
 
 ScreenPoint HiddenWindowX11::ClientOrigin() const {
   return ClientToScreen({frame_.left, frame_.top}, {layout_.left, layout_.top});

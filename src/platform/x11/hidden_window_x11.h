@@ -1,6 +1,7 @@
-// The main window as an unattended run has it: a top-level X window, never
-// mapped, at the designed place, with the frame the window manager says it
-// would draw around it. No toolkit is involved, so the checker uses it too.
+// The main window as an unattended run has it: the designed place, with the
+// frame the window manager says it would draw around a top-level window
+// there (asked with a window made for the question and never mapped). No
+// toolkit is involved, so the checker uses it too.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -13,10 +14,9 @@ namespace tunzo {
 
 class HiddenWindowX11 {
  public:
-  // Creates the window and asks the window manager for its frame (waiting
-  // up to half a second for one that announces the request).
+  // Asks the window manager for its frame (waiting up to half a second for
+  // one that announces the request).
   HiddenWindowX11(Display* display, const FormLayout& layout);
-  ~HiddenWindowX11();
   HiddenWindowX11(const HiddenWindowX11&) = delete;
   HiddenWindowX11& operator=(const HiddenWindowX11&) = delete;
 
@@ -28,9 +28,7 @@ class HiddenWindowX11 {
   bool FrameKnown() const { return frame_known_; }
 
  private:
-  Display* display_;
   const FormLayout& layout_;
-  Window window_;
   FrameExtents frame_;
   bool frame_known_ = false;
 };

@@ -2,9 +2,9 @@
 
 namespace tunzo {
 
-PointerScreen ReadPointerScreen(Display* display) {
+ScreenRect ReadPointerScreen(Display* display) {
   const int screen = DefaultScreen(display);
-  return PointerScreen{DisplayWidth(display, screen), DisplayHeight(display, screen)};
+  return ScreenRect{0, 0, DisplayWidth(display, screen), DisplayHeight(display, screen)};
 }
 
 }  // namespace tunzo

@@ -9,6 +9,6 @@
 namespace tunzo {
 
 // The default screen's size, read afresh, from (0, 0).
-PointerScreen ReadPointerScreen(Display* display);
+ScreenRect ReadPointerScreen(Display* display);
 
 }  // namespace tunzo

@@ -8,9 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "core/command_line.h"
+#include "check/posix_program_report.h"
 #include "core/posix_start.h"
-#include "core/start_failure.h"
 
 extern char** environ;
 
@@ -69,22 +68,9 @@ PosixStartSetting SettingHere(const std::string& cwd, const std::optional<std::s
 
 ProgramReport FindProgramPosix(const std::string& cwd, const std::string& command_line,
                                const std::optional<std::string>& path_variable) {
-  ProgramReport report;
-  report.arguments = SplitCommandLine(command_line);
-  if (report.arguments.empty()) {
-    report.result = ProgramReport::Result::kNothingToStart;
-    return report;
-  }
-  report.program = report.arguments.front();
-  const PosixStartForecast forecast = ForeseePosixStart(report.arguments, SettingHere(cwd, path_variable), SystemFiles());
-  report.path = forecast.path;
-  if (forecast.error == 0) {
-    report.result = ProgramReport::Result::kStarts;
-  } else {
-    report.result = ProgramReport::Result::kCannotStart;
-    report.reason = PosixStartReason(forecast.error);
-  }
-  return report;
+  return PosixProgramReport(command_line, [&](const std::vector<std::string>& arguments) {
+    return ForeseePosixStart(arguments, SettingHere(cwd, path_variable), SystemFiles());
+  });
 }
 
 }  // namespace tunzo

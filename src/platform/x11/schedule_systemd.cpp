@@ -14,6 +14,7 @@
 
 #include "check/schedule_flow.h"
 #include "check/systemd_units.h"
+#include "core/paths.h"
 #include "core/printable_text.h"
 #include "platform/x11/process_output_posix.h"
 #include "platform/x11/program_path_posix.h"
@@ -142,12 +143,11 @@ class SystemdScheduler : public JobScheduler {
   explicit SystemdScheduler(CheckPlatform& platform) : platform_(platform) {}
 
   SchedulerKind Kind() const override { return SchedulerKind::kSystemdUser; }
+  FolderRules JoinRules() const override { return kPosixFolderRules; }
   std::string Folder() override { return platform_.Probe().CurrentDirectory(); }
 
   bool HasScript(std::string_view folder) override {
-    std::string script(folder);
-    if (script.back() != '/') script.push_back('/');
-    return access(script.append("TUNZO2.CFG").c_str(), F_OK) == 0;
+    return access(JoinedPath(folder, "TUNZO2.CFG", kPosixFolderRules).c_str(), F_OK) == 0;
   }
 
   std::string Program(std::string& why) override {

@@ -1,77 +1,47 @@
 #include "platform/x11/window_facts_x11.h"
 
 #include <X11/Xatom.h>
-#include <X11/Xutil.h>
+#include <X11/Xlib-xcb.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <climits>
-#include <deque>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace tunzo {
 namespace {
 
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
+// A reply of XCB's, freed with free().
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
 
-// While it lives, errors of this connection are ignored: another client's
-// window may be destroyed between any two requests, and the default handler
-// would end the program for it. Every request made meanwhile waits for its
-// reply, and Xlib hands an error to the handler before it returns from the
-// wait, so by the end all their errors have met this handler: no second
-// round trip is needed to collect them (a traced click makes several).
-// Errors of earlier requests go to the handler before it: through a round
-// trip, or, where the server has just answered a later request, by handing
-// on what has already arrived.
-class IgnoredErrors {
- public:
-  IgnoredErrors(Display* display, bool server_just_answered) : display_(display) {
-    if (server_just_answered) {
-      XEventsQueued(display_, QueuedAfterReading);
-    } else {
-      XSync(display_, False);
-    }
-    previous_ = XSetErrorHandler(IgnoreError);
-  }
-  ~IgnoredErrors() { XSetErrorHandler(previous_); }
-  IgnoredErrors(const IgnoredErrors&) = delete;
-  IgnoredErrors& operator=(const IgnoredErrors&) = delete;
-
- private:
-  Display* display_;
-  XErrorHandler previous_ = nullptr;
-};
-
-// A property's bytes (format 8) or first value (format 32), owned.
-struct Property {
-  Atom type = None;
-  int format = 0;
-  std::string bytes;
-  unsigned long count = 0;
-  long first_value = 0;
-};
-
-std::optional<Property> ReadProperty(Display* display, Window window, Atom name) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, remaining = 0;
-  unsigned char* data = nullptr;
-  // 64 KiB of a title is more than any window shows.
-  if (XGetWindowProperty(display, window, name, 0, 16384, False, AnyPropertyType, &type, &format, &count,
-                         &remaining, &data) != Success) {
-    return std::nullopt;
-  }
-  std::optional<Property> property;
-  if (data != nullptr && type != None) {
-    property = Property{type, format, {}, count, 0};
-    if (format == 8) property->bytes.assign(reinterpret_cast<const char*>(data), count);
-    if (format == 32 && count > 0) property->first_value = reinterpret_cast<const long*>(data)[0];
-  }
-  if (data != nullptr) XFree(data);
-  return property;
+template <typename Reply>
+Owned<Reply> Take(Reply* reply) {
+  return Owned<Reply>(reply, &std::free);
 }
 
-bool HasProperty(Display* display, Window window, Atom name) {
-  return ReadProperty(display, window, name).has_value();
+// A property's bytes (format 8) or first value (format 32), owned; nothing
+// where the window has no such property.
+struct Property {
+  xcb_atom_t type = XCB_NONE;
+  int format = 0;
+  std::string bytes;
+  std::uint32_t count = 0;
+  std::uint32_t first_value = 0;
+};
+
+std::optional<Property> PropertyOf(xcb_get_property_reply_t* reply) {
+  if (reply == nullptr || reply->type == XCB_NONE) return std::nullopt;
+  Property property{reply->type, reply->format, {}, reply->value_len, 0};
+  const auto* data = static_cast<const char*>(xcb_get_property_value(reply));
+  const int length = xcb_get_property_value_length(reply);
+  if (reply->format == 8) property.bytes.assign(data, static_cast<std::size_t>(length));
+  if (reply->format == 32 && reply->value_len > 0) property.first_value = *reinterpret_cast<const std::uint32_t*>(data);
+  return property;
 }
 
 // ISO 8859-1 (the STRING type of WM_NAME) as UTF-8.
@@ -89,36 +59,9 @@ std::string Latin1ToUtf8(const std::string& text) {
   return utf8;
 }
 
-// The window that holds WM_STATE at or below frame, breadth first (the
-// client is usually the frame's child); frame itself where none does.
-Window ClientWindow(Display* display, Window frame, Atom wm_state) {
-  std::deque<Window> pending{frame};
-  while (!pending.empty()) {
-    const Window window = pending.front();
-    pending.pop_front();
-    if (HasProperty(display, window, wm_state)) return window;
-    Window root = None, parent = None;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree(display, window, &root, &parent, &children, &count) == 0) continue;
-    for (unsigned int i = 0; i < count; ++i) pending.push_back(children[i]);
-    if (children != nullptr) XFree(children);
-  }
-  return frame;
-}
-
-std::string ClassOf(Display* display, Window window) {
-  XClassHint hint{};
-  if (XGetClassHint(display, window, &hint) == 0) return {};
-  std::string name = hint.res_class != nullptr ? hint.res_class : (hint.res_name != nullptr ? hint.res_name : "");
-  if (hint.res_name != nullptr) XFree(hint.res_name);
-  if (hint.res_class != nullptr) XFree(hint.res_class);
-  return name;
-}
-
-// The atoms a look reads, asked of the server in one round trip.
+// The atoms a look reads.
 struct LookAtoms {
-  Atom wm_state = None, utf8_string = None, net_wm_name = None, net_wm_pid = None;
+  xcb_atom_t wm_state = XCB_NONE, utf8_string = XCB_NONE, net_wm_name = XCB_NONE, net_wm_pid = XCB_NONE;
 };
 
 // Xlib keeps the names once asked (the program's start asks them with its
@@ -128,24 +71,116 @@ LookAtoms InternLookAtoms(Display* display) {
                    const_cast<char*>(kLookAtomNames[2]), const_cast<char*>(kLookAtomNames[3])};
   Atom atoms[4] = {None, None, None, None};
   if (XInternAtoms(display, names, 4, False, atoms) == 0) return {};
-  return {atoms[0], atoms[1], atoms[2], atoms[3]};
+  return {static_cast<xcb_atom_t>(atoms[0]), static_cast<xcb_atom_t>(atoms[1]), static_cast<xcb_atom_t>(atoms[2]),
+          static_cast<xcb_atom_t>(atoms[3])};
 }
 
-std::string TitleOf(Display* display, Window window, const LookAtoms& atoms) {
-  const Atom utf8_string = atoms.utf8_string;
-  if (const auto name = ReadProperty(display, window, atoms.net_wm_name);
-      name && name->format == 8 && name->type == utf8_string) {
-    return name->bytes;
+// Everything a look may want of one window, asked at once: whether it is
+// the client (WM_STATE), its children where it is not, and the client's
+// facts. Errors (a window gone meanwhile) come back with the replies, so
+// no error handler is involved.
+struct WindowQuestions {
+  xcb_window_t window = XCB_NONE;
+  xcb_get_property_cookie_t wm_state, wm_class, net_wm_name, wm_name, net_wm_pid, wm_client_machine;
+  xcb_query_tree_cookie_t tree;
+};
+
+struct WindowAnswers {
+  bool is_client = false;
+  std::vector<xcb_window_t> children;
+  std::optional<Property> wm_class, net_wm_name, wm_name, net_wm_pid, wm_client_machine;
+};
+
+xcb_get_property_cookie_t AskProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t name) {
+  // 64 KiB of a title is more than any window shows.
+  return xcb_get_property(connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, 16384);
+}
+
+WindowQuestions Ask(xcb_connection_t* connection, xcb_window_t window, const LookAtoms& atoms) {
+  WindowQuestions questions;
+  questions.window = window;
+  questions.wm_state = AskProperty(connection, window, atoms.wm_state);
+  questions.wm_class = AskProperty(connection, window, XCB_ATOM_WM_CLASS);
+  questions.net_wm_name = AskProperty(connection, window, atoms.net_wm_name);
+  questions.wm_name = AskProperty(connection, window, XCB_ATOM_WM_NAME);
+  questions.net_wm_pid = AskProperty(connection, window, atoms.net_wm_pid);
+  questions.wm_client_machine = AskProperty(connection, window, XCB_ATOM_WM_CLIENT_MACHINE);
+  questions.tree = xcb_query_tree(connection, window);
+  return questions;
+}
+
+std::optional<Property> Answer(xcb_connection_t* connection, xcb_get_property_cookie_t cookie) {
+  return PropertyOf(Take(xcb_get_property_reply(connection, cookie, nullptr)).get());
+}
+
+WindowAnswers Answers(xcb_connection_t* connection, const WindowQuestions& questions) {
+  WindowAnswers answers;
+  answers.is_client = Answer(connection, questions.wm_state).has_value();
+  answers.wm_class = Answer(connection, questions.wm_class);
+  answers.net_wm_name = Answer(connection, questions.net_wm_name);
+  answers.wm_name = Answer(connection, questions.wm_name);
+  answers.net_wm_pid = Answer(connection, questions.net_wm_pid);
+  answers.wm_client_machine = Answer(connection, questions.wm_client_machine);
+  if (const auto tree = Take(xcb_query_tree_reply(connection, questions.tree, nullptr))) {
+    const xcb_window_t* children = xcb_query_tree_children(tree.get());
+    answers.children.assign(children, children + xcb_query_tree_children_length(tree.get()));
   }
-  const auto name = ReadProperty(display, window, XA_WM_NAME);
+  return answers;
+}
+
+// The answers about the window that holds WM_STATE at or below frame,
+// breadth first (the client is usually the frame's child); frame's own
+// where none does. One round trip per level of the tree.
+WindowAnswers ClientAnswers(xcb_connection_t* connection, xcb_window_t frame, const LookAtoms& atoms) {
+  std::optional<WindowAnswers> frame_answers;
+  std::vector<xcb_window_t> level{frame};
+  while (!level.empty()) {
+    std::vector<WindowQuestions> asked;
+    asked.reserve(level.size());
+    for (const xcb_window_t window : level) asked.push_back(Ask(connection, window, atoms));
+    xcb_flush(connection);
+    std::vector<xcb_window_t> next;
+    std::optional<WindowAnswers> client;
+    for (const WindowQuestions& questions : asked) {
+      WindowAnswers answers = Answers(connection, questions);  // every reply is read, also after the client
+      if (client) continue;
+      next.insert(next.end(), answers.children.begin(), answers.children.end());
+      if (answers.is_client) {
+        client = std::move(answers);
+      } else if (questions.window == frame) {
+        frame_answers = std::move(answers);
+      }
+    }
+    if (client) return std::move(*client);
+    level = std::move(next);
+  }
+  return frame_answers.value_or(WindowAnswers{});
+}
+
+// WM_CLASS: the instance name, a zero byte, then the class name; the class
+// is empty where the property holds one name only.
+std::string ClassOf(const std::optional<Property>& wm_class) {
+  if (!wm_class || wm_class->type != XCB_ATOM_STRING || wm_class->format != 8) return {};
+  const std::string& both = wm_class->bytes;
+  const std::size_t zero = both.find('\0');
+  if (zero == std::string::npos) return {};
+  const std::string rest = both.substr(zero + 1);
+  return rest.substr(0, rest.find('\0'));
+}
+
+std::string TitleOf(const WindowAnswers& answers, const LookAtoms& atoms) {
+  if (answers.net_wm_name && answers.net_wm_name->format == 8 && answers.net_wm_name->type == atoms.utf8_string) {
+    return answers.net_wm_name->bytes;
+  }
+  const auto& name = answers.wm_name;
   if (!name || name->format != 8) return {};
   // STRING is Latin-1; UTF8_STRING is kept; other encodings are passed on
   // as their bytes, which printing escapes.
-  return name->type == XA_STRING ? Latin1ToUtf8(name->bytes) : name->bytes;
+  return name->type == XCB_ATOM_STRING ? Latin1ToUtf8(name->bytes) : name->bytes;
 }
 
-bool RunsOnThisMachine(Display* display, Window window) {
-  const auto machine = ReadProperty(display, window, XA_WM_CLIENT_MACHINE);
+bool RunsOnThisMachine(const WindowAnswers& answers) {
+  const auto& machine = answers.wm_client_machine;
   if (!machine || machine->format != 8) return false;
   char host[HOST_NAME_MAX + 1] = {};
   if (gethostname(host, sizeof host - 1) != 0) return false;
@@ -167,24 +202,32 @@ std::string ProgramOfProcess(long process_id) {
 
 std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point,
                                                  std::optional<Window> known_top_level) {
-  const IgnoredErrors ignored(display, known_top_level.has_value());
-  Window top_level = known_top_level.value_or(None);
-  if (!known_top_level) {
-    const Window root = DefaultRootWindow(display);
-    int x = 0, y = 0;
-    if (XTranslateCoordinates(display, root, root, point.x, point.y, &x, &y, &top_level) == 0) return std::nullopt;
-  }
-  if (top_level == None) return std::nullopt;
+  // Through XCB, on the connection Xlib shares: what Xlib still holds (a
+  // warp) is sent before the look's first question, and the server answers
+  // in order.
+  xcb_connection_t* connection = XGetXCBConnection(display);
   const LookAtoms atoms = InternLookAtoms(display);
-  const Window client = ClientWindow(display, top_level, atoms.wm_state);
+  xcb_window_t top_level = static_cast<xcb_window_t>(known_top_level.value_or(None));
+  if (!known_top_level) {
+    const xcb_window_t root = static_cast<xcb_window_t>(DefaultRootWindow(display));
+    // 16-bit on the wire, as Xlib's own request would send it.
+    const auto reply = Take(xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, root, root, static_cast<std::int16_t>(point.x),
+                                  static_cast<std::int16_t>(point.y)),
+        nullptr));
+    if (!reply) return std::nullopt;
+    top_level = reply->child;
+  }
+  if (top_level == XCB_NONE) return std::nullopt;
+  const WindowAnswers client = ClientAnswers(connection, top_level, atoms);
   WindowFacts facts;
-  facts.class_name = ClassOf(display, client);
-  facts.title = TitleOf(display, client, atoms);
-  if (const auto pid = ReadProperty(display, client, atoms.net_wm_pid);
-      pid && pid->format == 32 && pid->count == 1 && pid->first_value > 0) {
+  facts.class_name = ClassOf(client.wm_class);
+  facts.title = TitleOf(client, atoms);
+  if (const auto& pid = client.net_wm_pid; pid && pid->format == 32 && pid->count == 1 && pid->first_value > 0) {
     facts.process_id = pid->first_value;
     facts.process_claimed_by_window = true;
-    if (RunsOnThisMachine(display, client)) facts.program = ProgramOfProcess(pid->first_value);
+    if (RunsOnThisMachine(client)) facts.program = ProgramOfProcess(static_cast<long>(pid->first_value));
   }
   return facts;
 }

@@ -15,11 +15,13 @@ namespace tunzo {
 // the window manager manages it, or the top-level itself where no manager
 // runs. Its WM_CLASS class, its title (_NET_WM_NAME, else WM_NAME) and
 // _NET_WM_PID; the program only when the window says it runs on this
-// machine. Nothing over the bare root window, or when the window went away
-// while it was read: a window that vanishes mid-way never ends the program.
-// known_top_level: the top-level (or None) the server named at the point in
-// an answer just read, when nothing has been sent since; it saves the look
-// its first two round trips.
+// machine. Nothing over the bare root window; a window that vanishes mid-way
+// never ends the program (its facts are then empty). One round trip for the
+// window at the point and one per level of the tree down to the client
+// (one with no window manager, two under most), all of a level's questions
+// asked at once. known_top_level: the top-level (or None) the server named
+// at the point in an answer just read, when nothing has been sent since; it
+// saves the first round trip.
 std::optional<WindowFacts> ReadTopLevelWindowAt(Display* display, ScreenPoint point,
                                                  std::optional<Window> known_top_level = std::nullopt);
 
