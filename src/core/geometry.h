@@ -52,11 +52,4 @@ constexpr ClientPoint ScreenToClient(ScreenPoint point, ScreenPoint client_origi
   return {less(point.x, client_origin.x), less(point.y, client_origin.y)};
 }
 
-// The nearest point of a width x height screen: where a pointer sent to point
-// stays. Used where the system itself would not keep the pointer on screen.
-constexpr ScreenPoint ClampToScreen(ScreenPoint point, std::int32_t width, std::int32_t height) {
-  auto clamp = [](std::int32_t v, std::int32_t size) { return v < 0 ? 0 : (v >= size ? (size > 0 ? size - 1 : 0) : v); };
-  return {clamp(point.x, width), clamp(point.y, height)};
-}
-
 }  // namespace tunzo

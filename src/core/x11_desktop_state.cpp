@@ -5,16 +5,13 @@
 #include <charconv>
 
 #include "core/ascii_case.h"
+#include "core/pointer_screen.h"
 
 namespace tunzo {
 namespace {
 
 std::int64_t Right(const ScreenRect& rect) { return static_cast<std::int64_t>(rect.x) + rect.width; }
 std::int64_t Bottom(const ScreenRect& rect) { return static_cast<std::int64_t>(rect.y) + rect.height; }
-
-bool Contains(const ScreenRect& rect, ScreenPoint point) {
-  return point.x >= rect.x && point.y >= rect.y && point.x < Right(rect) && point.y < Bottom(rect);
-}
 
 bool Overlaps(const ScreenRect& a, const ScreenRect& b) {
   return a.x < Right(b) && b.x < Right(a) && a.y < Bottom(b) && b.y < Bottom(a);
@@ -63,12 +60,12 @@ bool EveryMonitorCovered(const X11DesktopFacts& facts) {
 // menu, is no locker's.
 LockerWindow TopWindowAt(const X11DesktopFacts& facts, ScreenPoint at) {
   for (const X11StackWindow& window : facts.stack) {
-    if (!window.viewable || !Contains(window.extent, at)) continue;
+    if (!window.viewable || !ScreenHolds(window.extent, at)) continue;
     if (!DrawsOver(window)) return LockerWindow::kNone;
     if (IsRemoteViewer(window)) return LockerWindow::kRemoteViewer;
     if (NearlyCovers(window.extent, facts.screen)) return LockerWindow::kCoversScreen;
     const auto monitor = std::find_if(facts.monitors.begin(), facts.monitors.end(),
-                                      [&](const ScreenRect& m) { return Contains(m, at); });
+                                      [&](const ScreenRect& m) { return ScreenHolds(m, at); });
     if (monitor != facts.monitors.end() && NearlyCovers(window.extent, *monitor) && EveryMonitorCovered(facts)) {
       return LockerWindow::kCoversEveryMonitor;
     }
@@ -93,7 +90,7 @@ LockerWindow FindLockerWindow(const X11DesktopFacts& facts, std::optional<Screen
   // A click point lands where the system keeps the pointer, on the screen;
   // without one, a window over the screen lies over its middle too.
   const ScreenRect& screen = facts.screen;
-  const ScreenPoint on_screen = point ? ClampToScreen(*point, screen.width, screen.height)
+  const ScreenPoint on_screen = point ? WhereItLands(*point, ScreenRect{0, 0, screen.width, screen.height})
                                       : ScreenPoint{screen.width / 2, screen.height / 2};
   const ScreenPoint at{on_screen.x + screen.x, on_screen.y + screen.y};
   const LockerWindow top = TopWindowAt(facts, at);
