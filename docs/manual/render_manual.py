@@ -11,7 +11,9 @@ The subset, so that every output can be made from it without guessing:
   # Heading, ## Heading      a section, a subsection
   a paragraph                lines up to a blank line; a line ending in a
                              backslash breaks there
-  - item                     a bullet; its further lines indented by two
+  - item                     a bullet; its further lines indented by two;
+                             after a blank line, lines (or ``` text) indented
+                             by two continue it
   term                       a definition: the term alone on its line, then
   : text                     its text, further lines indented by two; after
                              a blank line, lines indented by two continue it
@@ -25,6 +27,11 @@ Directives, HTML comments so that a Markdown viewer hides them:
   <!-- note TEXT -->                 a remark for the source's reader only
   <!-- include FILE -->              FILE, relative to the including file
   <!-- if linux -->...<!-- end -->   only for that platform (or windows)
+  text <!-- linux: WORDS -->, text   within a line: WORDS on that platform
+                                     (or windows); elsewhere the comment
+                                     and the blanks before it go (so put
+                                     none after it), and a line left
+                                     blank by that goes too
 
 @NAME@ is replaced by a --define'd value everywhere, as configure_file does.
 As Markdown, a line that is only a picture is left out: the installed pages
@@ -38,6 +45,19 @@ import sys
 import textwrap
 
 DIRECTIVE = re.compile(r"^<!--\s*(\w+)\s*(.*?)\s*-->\s*$")
+PLATFORM_WORDS = re.compile(r"(\s*)<!--\s*(linux|windows):\s*(.*?)\s*-->")
+
+
+def select_platform_words(line, platform):
+    """LINE with its words for PLATFORM kept, and the other platform's
+    dropped with the blanks before them (the line's indent stays); None when
+    nothing but dropped words stood on it."""
+    if not PLATFORM_WORDS.search(line):
+        return line
+    indent = line[:len(line) - len(line.lstrip())]
+    kept = PLATFORM_WORDS.sub(
+        lambda match: match.group(1) + match.group(3) if match.group(2) == platform else "", line)
+    return indent + kept.lstrip() if kept.strip() else None
 
 
 def read_source(path, platform, seen=()):
@@ -49,6 +69,9 @@ def read_source(path, platform, seen=()):
     skipping = []  # one entry per open `if`: True where its text is dropped
     with open(path, encoding="utf-8") as source:
         for number, line in enumerate(source.read().split("\n"), 1):
+            line = select_platform_words(line, platform)
+            if line is None:
+                continue
             match = DIRECTIVE.match(line)
             if match:
                 name, argument = match.groups()
@@ -98,7 +121,7 @@ def substitute(lines, defines):
 def parse_blocks(lines):
     blocks = []
     i = 0
-    in_definition = False
+    within = None  # "definition" or "bullet": what lines indented by two continue
 
     def take_indented(start):
         """Lines from START while they are indented by two, unindented."""
@@ -124,12 +147,12 @@ def parse_blocks(lines):
             continue
         if line.startswith("## "):
             blocks.append(("heading2", line[3:]))
-            in_definition = False
+            within = None
             i += 1
             continue
         if line.startswith("# "):
             blocks.append(("heading1", line[2:]))
-            in_definition = False
+            within = None
             i += 1
             continue
         fence = line.strip()
@@ -141,21 +164,21 @@ def parse_blocks(lines):
                 code.append(lines[i][2:] if indented else lines[i])
                 i += 1
             i += 1
-            blocks.append(("code", (code, indented and in_definition)))
+            blocks.append(("code", (code, within if indented else None)))
             continue
         if line.startswith("- "):
             rest, i = take_indented(i + 1)
             blocks.append(("bullet", [line[2:]] + rest))
-            in_definition = False
+            within = "bullet"
             continue
-        if line.startswith("  ") and in_definition:
+        if line.startswith("  ") and within:
             text, i = take_indented(i)
-            blocks.append(("continuation", text))
+            blocks.append(("continuation", (text, within)))
             continue
         if i + 1 < len(lines) and lines[i + 1].startswith(": "):
             rest, j = take_indented(i + 2)
             blocks.append(("definition", (line, [lines[i + 1][2:]] + rest)))
-            in_definition = True
+            within = "definition"
             i = j
             continue
         paragraph = []
@@ -163,7 +186,7 @@ def parse_blocks(lines):
             paragraph.append(lines[i])
             i += 1
         blocks.append(("paragraph", paragraph))
-        in_definition = False
+        within = None
     return blocks
 
 
@@ -281,12 +304,13 @@ def render_man(blocks, defines):
             out.extend(roff_lines(text))
             paragraph_needed = True
         elif kind == "continuation":
-            out.append('.IP "" 7')
-            out.extend(roff_lines(payload))
+            text, within = payload
+            out.append('.IP "" 7' if within == "definition" else '.IP "" 2')
+            out.extend(roff_lines(text))
         elif kind == "code":
-            code, in_definition = payload
-            if in_definition:
-                out.append('.IP "" 7')
+            code, within = payload
+            if within:
+                out.append('.IP "" 7' if within == "definition" else '.IP "" 2')
             elif paragraph_needed:
                 out.append(".PP")
             out.append(".RS 4")
@@ -359,15 +383,22 @@ def render_text(blocks):
                 out.append("  " + term)
                 out.extend(body)
         elif kind == "continuation":
-            gap()
-            out.extend(wrap(joined(payload), 18))
-            out.append("")
+            text, within = payload
+            if within == "definition":
+                gap()
+                out.extend(wrap(joined(text), 18))
+                out.append("")
+            else:  # a bullet's further text stays in the list, as its first did
+                out.extend(wrap(joined(text), 4))
         elif kind == "code":
-            code, in_definition = payload
-            gap()
-            indent = " " * (18 if in_definition else 2)
+            code, within = payload
+            in_bullet = within == "bullet"
+            if not in_bullet:
+                gap()
+            indent = " " * {"definition": 18, "bullet": 6}.get(within, 2)
             out.extend((indent + line.translate(str.maketrans(TEXT_CHARACTERS))).rstrip() for line in code)
-            out.append("")
+            if not in_bullet:
+                out.append("")
     while out and not out[-1]:
         out.pop()
     return "\n".join(out) + "\n"

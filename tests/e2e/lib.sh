@@ -12,8 +12,9 @@
 # A new test: `source "$(dirname "$0")/lib.sh"` first, then start_xvfb if
 # it needs a display, work in $WORK, start programs in the background as it
 # likes (no need to end them: the exit does), and wait with wait_until,
-# wait_lines, wait_window, wait_exact_window or pointer_reaches rather than
-# sleep. End with finish (tests/lib/assert.sh holds the assertions).
+# wait_lines, wait_line, wait_window, wait_exact_window or pointer_reaches
+# rather than sleep. Its cases are functions case_NAME, and it ends with
+# run_cases (tests/lib/assert.sh holds the assertions).
 set -euo pipefail
 
 : "${TUNZO:?path of the tunzo binary}"
@@ -82,6 +83,11 @@ wait_lines() {  # wait_lines FILE REGEX COUNT [SECONDS]
   wait_until "${4:-30}" file_has_lines "$1" "$2" "$3"
 }
 
+# Waits until FILE holds a line that is exactly TEXT (default: up to 30 s).
+wait_line() {  # wait_line FILE TEXT [SECONDS]
+  wait_until "${3:-30}" grep -qxF -- "$2" "$1"
+}
+
 # Waits for a shown window named exactly NAME (xdotool's search ignores
 # case: "^tunzo$" finds "Tunzo" too); prints its id.
 exact_window() {  # exact_window NAME
@@ -122,6 +128,38 @@ write_script() {  # write_script FILE LINE...
   local file=$1
   shift
   printf '%s\r\n' "$@" >"$file"
+}
+
+# Runs `tunzo /O` in the current folder for up to 60 s, with the VAR=VALUE
+# words in its environment: its exit code in STATUS, what it wrote on
+# standard error in $WORK/stderr.
+run_unattended() {  # run_unattended [VAR=VALUE...]
+  STATUS=0
+  env "$@" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || STATUS=$?
+}
+
+# Checks that the last run_unattended ended with exit code 0 and printed
+# nothing.
+expect_clean_run() {  # expect_clean_run WHAT
+  expect_eq "$1: exit code" 0 "$STATUS"
+  expect_eq "$1: nothing on standard error" "" "$(cat "$WORK/stderr")"
+}
+
+# For a variable that may only add a warning (TUNZO_TRACE, TUNZO_SHOTS):
+# the run of the current script without it, with TUNZO_NO_BOX=1 so that an
+# error ends it with no box; its exit code in WITHOUT, its standard error
+# in $WORK/stderr-without. expect_as_without then checks that a
+# run_unattended with it (and TUNZO_NO_BOX=1) ended the same way: the same
+# exit code, and after its first line, the warning, the same words.
+run_without_variable() {
+  run_unattended TUNZO_NO_BOX=1
+  WITHOUT=$STATUS
+  mv "$WORK/stderr" "$WORK/stderr-without"
+}
+expect_as_without() {  # expect_as_without WHAT
+  expect_eq "$1: the exit code of the run without it" "$WITHOUT" "$STATUS"
+  expect_eq "$1: after the warning, what the run says without it" "$(cat "$WORK/stderr-without")" \
+    "$(tail -n +2 "$WORK/stderr")"
 }
 
 # A test file of several cases defines each as a function case_NAME after

@@ -11,15 +11,6 @@ source "$(dirname "$0")/lib.sh"
 start_xvfb
 HELPERS="$(cd "$(dirname "$0")/../helpers" && pwd)"
 
-wait_line() {  # wait_line FILE TEXT [SECONDS]
-  local deadline=$((SECONDS + ${3:-30}))
-  while [ $SECONDS -lt $deadline ]; do
-    grep -qx "$2" "$1" 2>/dev/null && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # Runs the script in a fresh folder; exit code in $RUN/status, standard
 # error in $RUN/stderr. Click 1 opens the menu at client (100, 100), click 2
 # picks its item, then clicks 3 and 4 follow with no wait at all.

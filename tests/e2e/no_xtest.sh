@@ -10,16 +10,22 @@ xdpyinfo -queryExtensions 2>/dev/null | grep -q XTEST && fail "the server still 
 cd "$WORK"
 # A script that would start a program at once and then wait ten seconds.
 write_script TUNZO2.CFG 0 "" 'sh -c "touch launched"' 10000 1 2 0 3 4 0 "" 0 5 6 0 7 8
-expected="tunzo: the X display \"$DISPLAY\" offers no XTEST extension, through which Tunzo moves the pointer and clicks; nothing was done. Use an X server that offers it (most do; some remote and nested ones leave it out or are started without it)."
-for mode in /O ""; do
-  status=0
-  timeout 20 "$TUNZO" $mode 2>"$WORK/stderr" || status=$?
+
+refused() {  # refused [MODE]
+  local mode=${1:-interactive} status=0
+  timeout 20 "$TUNZO" "$@" 2>"$WORK/stderr" || status=$?
   expect_eq "no XTEST [$mode]: exit code" 1 "$status"
-  expect_eq "no XTEST [$mode]: the message" "$expected" "$(cat "$WORK/stderr")"
+  expect_eq "no XTEST [$mode]: the message" \
+    "tunzo: the X display \"$DISPLAY\" offers no XTEST extension, through which Tunzo moves the pointer and clicks; nothing was done. Use an X server that offers it (most do; some remote and nested ones leave it out or are started without it)." \
+    "$(cat "$WORK/stderr")"
   # A program started would still run, or have left its file: the run
   # has ended, and only the X server may be left with the test's mark.
+  local marked
   marked=$(marked_processes TUNZO_TEST_RUN "$WORK")
   expect_eq "no XTEST [$mode]: nothing started" "" "$(ls launched 2>/dev/null; grep -vxF "$XVFB_PID" <<<"$marked" || true)"
-  rm -f launched
-done
-finish
+}
+
+case_unattended() { refused /O; }
+case_interactive() { refused; }
+
+run_cases "$@"

@@ -22,8 +22,10 @@ unshare -m --propagation private sh -c \
   "$manager" >"$WORK/manager.log" 2>&1 &
 MANAGER_PID=$!
 end_manager() { systemctl --user exit 2>/dev/null || kill "$MANAGER_PID" 2>/dev/null || true; wait "$MANAGER_PID" || true; }
+# The manager is asked to leave before the rest ends.
+trap 'status=$?; end_manager; (exit $status); cleanup' EXIT
 wait_until 30 systemctl --user show-environment >/dev/null 2>&1 ||
-  { fail "the user manager never answered: $(cat "$WORK/manager.log")"; end_manager; finish; }
+  { fail "the user manager never answered: $(cat "$WORK/manager.log")"; finish; }
 
 schedule() {  # schedule FOLDER ARG... : sets STATUS, output in $WORK/out.txt
   STATUS=0
@@ -36,8 +38,10 @@ shown() {  # shown UNIT PROPERTY: a list's entries one a line (systemd quotes th
   printf '%s\n' "${entries[@]}"
 }
 
-for name in "it's \$HOME & 50% \\ off" "$(printf 'caf\xc3\xa9 night')" "$(printf 'n%.0s' $(seq 230))"; do
-  job="$WORK/jobs/$name"
+# Schedules the job in a folder of this name, reads its units back through
+# the manager, and unschedules it.
+scheduled_folder() {  # scheduled_folder NAME
+  local name=$1 job="$WORK/jobs/$1" unit what
   mkdir -p "$job" && write_script "$job/TUNZO2.CFG" 0
   schedule "$job" --schedule 06:45 --shots
   unit=$(sed -n 's/^scheduled .* and \(tunzo-[^ ]*\)\.timer$/\1/p' "$WORK/out.txt")
@@ -55,7 +59,11 @@ for name in "it's \$HOME & 50% \\ off" "$(printf 'caf\xc3\xa9 night')" "$(printf
   schedule "$job" --unschedule
   expect_eq "$what: unscheduled" 0 "$STATUS"
   expect_eq "$what: the timer is gone" "" "$(systemctl --user list-unit-files --no-legend "$unit.timer" 2>&1)"
-done
-expect_eq "no unit left" "" "$(ls -A "$UNITS" | grep -v timers.target.wants || true)"
-end_manager
-finish
+  expect_eq "$what: no unit left" "" "$(ls -A "$UNITS" | grep -v timers.target.wants || true)"
+}
+
+case_quotes_and_specifiers() { scheduled_folder "it's \$HOME & 50% \\ off"; }
+case_non_ascii() { scheduled_folder "$(printf 'caf\xc3\xa9 night')"; }
+case_long_name() { scheduled_folder "$(printf 'n%.0s' $(seq 230))"; }
+
+run_cases "$@"

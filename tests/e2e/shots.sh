@@ -22,10 +22,8 @@ start_click_recorder "$WORK/clicks.log" 8 0x3366cc || fail "the click recorder n
 case_pictures_pages_and_index() {
   write_script TUNZO2.CFG 0 "" "" 0 10 20 0 -5000 30 0 "" 0 50 60 0 70 80
 
-  status=0
-  TUNZO_SHOTS="$WORK/shots" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-  expect_eq "exit code" 0 "$status"
-  expect_eq "nothing on standard error" "" "$(cat "$WORK/stderr")"
+  run_unattended TUNZO_SHOTS="$WORK/shots"
+  expect_clean_run "four pictures"
   expect_eq "the missing folder was made for its owner alone" 700 "$(stat -c %a "$WORK/shots")"
   expect_eq "pictures, page and index are for the owner alone" 600 \
     "$(stat -c %a "$WORK"/shots/* | sort -u | paste -sd' ')"
@@ -88,9 +86,8 @@ case_planted_picture() {
     ln -s "$WORK/victim" "$WORK/fixed/$(date -d "@$((now + second))" +%Y%m%d-%H%M%S)-line05.png"
   done
   write_script TUNZO2.CFG 0 "" "" 0 10 20 0 30 40 0 "" 0 50 60 0 70 80
-  status=0
-  TUNZO_SHOTS="$WORK/fixed" timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-  expect_eq "a planted picture name: the exit code" 0 "$status"
+  run_unattended TUNZO_SHOTS="$WORK/fixed"
+  expect_eq "a planted picture name: the exit code" 0 "$STATUS"
   warning=$(cat "$WORK/stderr")
   expect_eq "a planted picture name: one warning naming the file" yes \
     "$(grep -qxE "tunzo: TUNZO_SHOTS: cannot write the picture $WORK/fixed/[0-9]{8}-[0-9]{6}-line05\.png: File exists; the run goes on without pictures" <<<"$warning" && echo yes || echo "no: $warning")"
@@ -102,16 +99,12 @@ case_planted_picture() {
 # same run without the variable (here a run that an error stops).
 case_unmakeable_folder() {
   write_script TUNZO2.CFG 0 "" "" 0 107x 0
-  without=0
-  TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr-without" || without=$?
-  with=0
-  TUNZO_SHOTS="$WORK/no such folder/shots" TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
-  expect_eq "unwritable folder: the exit code of the run without it" "$without" "$with"
+  run_without_variable
+  run_unattended TUNZO_SHOTS="$WORK/no such folder/shots" TUNZO_NO_BOX=1
   expect_eq "unwritable folder: one warning" \
     "tunzo: TUNZO_SHOTS: cannot make the folder $WORK/no such folder/shots: the folder it would be in, $WORK/no such folder, does not exist; the run goes on without pictures" \
     "$(head -n1 "$WORK/stderr")"
-  expect_eq "unwritable folder: then what the run says without it" "$(cat "$WORK/stderr-without")" \
-    "$(tail -n +2 "$WORK/stderr")"
+  expect_as_without "unwritable folder"
 }
 
 run_cases "$@"

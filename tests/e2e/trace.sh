@@ -14,9 +14,8 @@ write_script TUNZO2.CFG 0 "" 'sh -c "echo $$ > launched.pid"' 0 10 20 0 30 40 0 
 
 # The trace on standard error.
 case_stderr_trace() {
-  status=0
-  TUNZO_TRACE=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || status=$?
-  expect_eq "traced run: exit code" 0 "$status"
+  run_unattended TUNZO_TRACE=1
+  expect_eq "traced run: exit code" 0 "$STATUS"
   for _ in $(seq 50); do [ -s launched.pid ] && break; sleep 0.1; done
   expect_eq "one record for each of the 13 steps, the start and the end" 15 "$(grep -c '^trace ' "$WORK/stderr")"
   expect_eq "nothing else on standard error" 0 "$(grep -vc '^trace ' "$WORK/stderr" || true)"
@@ -55,14 +54,10 @@ case_file_form() {
 # run without the variable (here a run that an error stops).
 case_refused_target() {
   write_script TUNZO2.CFG 0 "" "" 0 107x 0
-  without=0
-  TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr-without" || without=$?
+  run_without_variable
   for target in "relative.trace" "$WORK/no such folder/t.trace" "$WORK"; do
-    with=0
-    TUNZO_TRACE=$target TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
-    expect_eq "[$target]: the exit code of the run without it" "$without" "$with"
-    expect_eq "[$target]: one warning, then what the run says without it" \
-      "$(cat "$WORK/stderr-without")" "$(tail -n +2 "$WORK/stderr")"
+    run_unattended TUNZO_TRACE="$target" TUNZO_NO_BOX=1
+    expect_as_without "[$target]"
     expect_eq "[$target]: the warning" 1 "$(head -n1 "$WORK/stderr" | grep -c '^tunzo: TUNZO_TRACE: .*; the run goes on without a trace$')"
   done
   expect_eq "no relative trace file was written" no "$([ -e relative.trace ] && echo yes || echo no)"
@@ -73,16 +68,14 @@ case_refused_target() {
 # gives one warning with its reason, and the run goes on without a trace.
 case_planted_names() {
   write_script TUNZO2.CFG 0 "" "" 0 107x 0
-  without=0
-  TUNZO_NO_BOX=1 timeout 60 "$TUNZO" /O 2>"$WORK/stderr-without" || without=$?
+  run_without_variable
   printf 'not the trace\n' >"$WORK/victim"
   ln -s "$WORK/victim" "$WORK/linked.trace"
   mkfifo "$WORK/fifo.trace"
   for planted in "linked.trace:a symbolic link" "fifo.trace:not a regular file"; do
     name=${planted%%:*} why=${planted#*:}
-    with=0
-    TUNZO_TRACE="$WORK/$name" TUNZO_NO_BOX=1 timeout 20 "$TUNZO" /O 2>"$WORK/stderr" || with=$?
-    expect_eq "[$name]: the exit code of the run without it" "$without" "$with"
+    run_unattended TUNZO_TRACE="$WORK/$name" TUNZO_NO_BOX=1
+    expect_as_without "[$name]"
     expect_eq "[$name]: one warning with its reason" \
       "tunzo: TUNZO_TRACE: cannot write to $WORK/$name ($why); the run goes on without a trace" \
       "$(head -n1 "$WORK/stderr")"

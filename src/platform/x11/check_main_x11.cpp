@@ -13,8 +13,8 @@
 #include "platform/x11/no_display_x11.h"
 #include "platform/x11/pointer_watch_x11.h"
 #include "platform/x11/schedule_systemd.h"
-#include "platform/x11/script_store_posix.h"
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/script_store_posix.h"
+#include "platform/posix/standard_error_posix.h"
 #include "platform/x11/x11_connection.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/standard_error_posix.h"
 
 namespace tunzo {
 namespace {

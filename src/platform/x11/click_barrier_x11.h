@@ -9,7 +9,7 @@
 #include "core/click_barrier.h"
 #include "core/geometry.h"
 #include "platform/x11/screen_lock_x11.h"
-#include "platform/x11/session_lock_logind.h"
+#include "platform/posix/session_lock_logind.h"
 
 namespace tunzo {
 

@@ -13,8 +13,8 @@
 
 #include "core/command_line.h"
 #include "core/geometry.h"
-#include "platform/x11/posix_script_file.h"
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/posix_script_file.h"
+#include "platform/posix/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
 #include "platform/x11/screen_resolution_x11.h"
 #include "platform/x11/window_facts_x11.h"

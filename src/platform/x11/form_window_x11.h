@@ -14,7 +14,7 @@
 #include "core/form_layout.h"
 #include "platform.h"
 #include "platform/x11/hidden_window_x11.h"
-#include "platform/x11/toolkit_module.h"
+#include "platform/fltk/toolkit_module.h"
 
 namespace tunzo {
 

@@ -4,15 +4,15 @@
 #include <vector>
 
 #include "app/run_modes.h"
-#include "platform/x11/child_reaper.h"
+#include "platform/posix/child_reaper.h"
 #include "platform/x11/desktop_x11.h"
 #include "platform/x11/no_display_x11.h"
 #include "platform/x11/pointer_screen_x11.h"
 #include "platform/x11/screen_pictures_x11.h"
 #include "platform/x11/shell_x11.h"
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/standard_error_posix.h"
 #include "platform/x11/start_questions_x11.h"
-#include "platform/x11/output_files_posix.h"
+#include "platform/posix/output_files_posix.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/xtest_input_x11.h"
 #include "trace/trace_setup.h"

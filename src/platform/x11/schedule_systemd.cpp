@@ -16,8 +16,8 @@
 #include "check/systemd_units.h"
 #include "core/paths.h"
 #include "core/printable_text.h"
-#include "platform/x11/process_output_posix.h"
-#include "platform/x11/program_path_posix.h"
+#include "platform/posix/process_output_posix.h"
+#include "platform/posix/program_path_posix.h"
 
 namespace tunzo {
 namespace {

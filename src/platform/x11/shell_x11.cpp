@@ -8,10 +8,10 @@
 #include "core/printable_text.h"
 #include "core/reports.h"
 #include "platform/x11/form_window_x11.h"
-#include "platform/x11/program_path_posix.h"
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/program_path_posix.h"
+#include "platform/posix/standard_error_posix.h"
 #include "platform/x11/toolkit_loader.h"
-#include "platform/x11/user_locale_text.h"
+#include "platform/posix/user_locale_text.h"
 #include "platform/x11/x11_connection.h"
 
 namespace tunzo {

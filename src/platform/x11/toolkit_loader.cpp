@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/printable_text.h"
-#include "platform/x11/program_path_posix.h"
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/program_path_posix.h"
+#include "platform/posix/standard_error_posix.h"
 
 namespace tunzo {
 namespace {

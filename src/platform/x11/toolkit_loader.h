@@ -3,7 +3,7 @@
 
 #include <X11/Xlib.h>
 
-#include "platform/x11/toolkit_module.h"
+#include "platform/fltk/toolkit_module.h"
 
 namespace tunzo {
 

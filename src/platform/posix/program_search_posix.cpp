@@ -1,4 +1,4 @@
-#include "platform/x11/program_search_posix.h"
+#include "platform/posix/program_search_posix.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/child_reaper.h"
+#include "platform/posix/child_reaper.h"
 
 #include <sys/wait.h>
 

@@ -6,11 +6,11 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/x11/error_box_fltk.h"
+#include "platform/fltk/error_box_fltk.h"
 #include "platform/x11/screen_resolution_x11.h"
-#include "platform/x11/shown_form_fltk.h"
-#include "platform/x11/toolkit_module.h"
-#include "platform/x11/window_icon.h"
+#include "platform/fltk/shown_form_fltk.h"
+#include "platform/fltk/toolkit_module.h"
+#include "platform/fltk/window_icon.h"
 
 namespace tunzo {
 namespace {

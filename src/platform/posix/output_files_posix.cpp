@@ -1,4 +1,4 @@
-#include "platform/x11/output_files_posix.h"
+#include "platform/posix/output_files_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

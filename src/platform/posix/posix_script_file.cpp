@@ -1,4 +1,4 @@
-#include "platform/x11/posix_script_file.h"
+#include "platform/posix/posix_script_file.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

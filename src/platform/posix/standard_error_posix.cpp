@@ -1,4 +1,4 @@
-#include "platform/x11/standard_error_posix.h"
+#include "platform/posix/standard_error_posix.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/x11/user_locale_text.h"
+#include "platform/posix/user_locale_text.h"
 
 #include <locale.h>
 

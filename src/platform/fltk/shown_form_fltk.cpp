@@ -1,4 +1,4 @@
-#include "platform/x11/shown_form_fltk.h"
+#include "platform/fltk/shown_form_fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

@@ -1,4 +1,4 @@
-#include "platform/x11/error_box_fltk.h"
+#include "platform/fltk/error_box_fltk.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Button.H>

@@ -1,4 +1,4 @@
-#include "platform/x11/script_store_posix.h"
+#include "platform/posix/script_store_posix.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

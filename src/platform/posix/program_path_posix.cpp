@@ -1,4 +1,4 @@
-#include "platform/x11/program_path_posix.h"
+#include "platform/posix/program_path_posix.h"
 
 #include <unistd.h>
 

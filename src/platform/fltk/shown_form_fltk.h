@@ -2,7 +2,7 @@
 // layout, clicks reported by control name.
 #pragma once
 
-#include "platform/x11/toolkit_module.h"
+#include "platform/fltk/toolkit_module.h"
 
 class Fl_Window;
 

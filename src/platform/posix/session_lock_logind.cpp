@@ -1,4 +1,4 @@
-#include "platform/x11/session_lock_logind.h"
+#include "platform/posix/session_lock_logind.h"
 
 #include <dlfcn.h>
 #include <sys/stat.h>

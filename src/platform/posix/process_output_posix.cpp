@@ -1,4 +1,4 @@
-#include "platform/x11/process_output_posix.h"
+#include "platform/posix/process_output_posix.h"
 
 #include <fcntl.h>
 #include <spawn.h>
