@@ -11,18 +11,10 @@
 #include <vector>
 
 #include "platform/x11/monitors_x11.h"
+#include "platform/x11/xcb_reply_x11.h"
 
 namespace tunzo {
 namespace {
-
-// A reply of XCB's, freed with free().
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Take(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 // WM_CLASS holds the instance name, a zero byte, then the class name.
 std::string ClassName(const xcb_get_property_reply_t* reply) {

@@ -12,17 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/xcb_reply_x11.h"
+
 namespace tunzo {
 namespace {
-
-// A reply of XCB's, freed with free().
-template <typename Reply>
-using Owned = std::unique_ptr<Reply, decltype(&std::free)>;
-
-template <typename Reply>
-Owned<Reply> Take(Reply* reply) {
-  return Owned<Reply>(reply, &std::free);
-}
 
 // A property's bytes (format 8) or first value (format 32), owned; nothing
 // where the window has no such property.
