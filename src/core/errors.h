@@ -40,11 +40,11 @@ class EConvertError : public Exception {
   const char* KindName() const noexcept override { return "EConvertError"; }
 };
 
-// The script file could not be opened or read. Code is the I/O result code
-// that chose the message (2 file not found, 32 sharing violation, ...).
 // The I/O error of a file that does not exist ("File not found").
 inline constexpr int kFileNotFoundCode = 2;
 
+// The script file could not be opened or read. Code is the I/O result code
+// that chose the message (2 file not found, 32 sharing violation, ...).
 class EInOutError : public Exception {
  public:
   EInOutError(int code, const void* raise_address);

@@ -25,15 +25,13 @@ unsigned int SendExtensionRequest(xcb_connection_t* connection, xcb_extension_t*
   return xcb_send_request(connection, has_reply ? XCB_REQUEST_CHECKED : 0, parts + 2, &protocol);
 }
 
-void FreeReply::operator()(void* reply) const { std::free(reply); }
-
 ReplyBytes WaitForReply(xcb_connection_t* connection, unsigned int sequence) {
   xcb_generic_error_t* error = nullptr;
   void* reply = xcb_wait_for_reply(connection, sequence, &error);
   std::free(error);
   ReplyBytes bytes;
   if (reply == nullptr) return bytes;
-  bytes.bytes.reset(static_cast<std::uint8_t*>(reply));
+  bytes.bytes = Take(static_cast<std::uint8_t*>(reply));
   // Every reply is 32 bytes and then "length" 4-byte units.
   std::uint32_t length = 0;
   std::memcpy(&length, bytes.bytes.get() + 4, sizeof length);

@@ -9,8 +9,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
-#include <memory>
+
+#include "platform/x11/xcb_reply_x11.h"
 
 namespace tunzo {
 
@@ -30,12 +32,9 @@ bool ExtensionPresent(xcb_connection_t* connection, xcb_extension_t* extension);
 unsigned int SendExtensionRequest(xcb_connection_t* connection, xcb_extension_t* extension,
                                   std::uint8_t minor_opcode, void* request, std::size_t size, bool has_reply);
 
-// A reply's bytes, freed with free().
-struct FreeReply {
-  void operator()(void* reply) const;
-};
+// A reply's bytes.
 struct ReplyBytes {
-  std::unique_ptr<std::uint8_t, FreeReply> bytes;
+  OwnedReply<std::uint8_t> bytes{nullptr, &std::free};
   std::size_t size = 0;  // 32 bytes and the reply's own length
 };
 

@@ -4,6 +4,9 @@
 #include <poll.h>
 
 #include <chrono>
+#include <vector>
+
+#include "platform/x11/x11_connection.h"
 
 namespace tunzo {
 namespace {
@@ -66,19 +69,15 @@ bool WaitForPropertyChange(Display* display, Window window, Atom property,
 
 bool WindowManagerAnswersFrameRequests(Display* display) {
   // Xlib keeps the names the program's start asked for: no round trip here.
-  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[0]), const_cast<char*>(kFrameExtentsAtomNames[1])};
-  Atom atoms[2] = {};
-  XInternAtoms(display, names, 2, False, atoms);
+  const std::vector<Atom> atoms = InternAtomNames(display, kFrameExtentsAtomNames);
   return WindowManagerSupports(display, atoms[0], atoms[1]);
 }
 
 bool RequestFrameExtents(Display* display, Window window, FrameExtents& extents) {
   extents = {};
-  char* names[] = {const_cast<char*>(kFrameExtentsAtomNames[1]), const_cast<char*>(kFrameExtentsAtomNames[2])};
-  Atom atoms[2] = {};
-  XInternAtoms(display, names, 2, False, atoms);
-  const Atom request = atoms[0];
-  const Atom property = atoms[1];
+  const std::vector<Atom> atoms = InternAtomNames(display, kFrameExtentsAtomNames);
+  const Atom request = atoms[1];
+  const Atom property = atoms[2];
 
   XWindowAttributes attributes{};
   XGetWindowAttributes(display, window, &attributes);

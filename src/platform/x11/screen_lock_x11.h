@@ -23,7 +23,8 @@ class ScreenLockX11 {
   // class and WM_CLASS, and the monitors XRandR (or else Xinerama) reports.
   // One round trip however many windows there are, as long as no window
   // came since the last read (the questions about the windows it found go
-  // with the tree's); one more where one did, and at the first read.
+  // with the tree's); one more where one did (at the first read, wherever
+  // the root has children).
   // Nothing when the tree cannot be read; a window that went meanwhile is
   // left out. With a point, the top-level window there is asked in the same
   // round trip (see TopLevelAt).

@@ -3,10 +3,12 @@
 #include <X11/Xlib-xcb.h>
 
 #include <iterator>
+#include <vector>
 
 #include "platform/x11/frame_extents_x11.h"
 #include "platform/x11/monitors_x11.h"
 #include "platform/x11/window_facts_x11.h"
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/xtest_input_x11.h"
 
 namespace tunzo {
@@ -16,12 +18,9 @@ void AskStartQuestions(Display* display) {
   // takes their answers in the same round trip.
   PrefetchXTest(display);
   PrefetchMonitorExtensions(XGetXCBConnection(display));
-  char* names[std::size(kFrameExtentsAtomNames) + std::size(kLookAtomNames)] = {};
-  char** name = names;
-  for (const char* frame_name : kFrameExtentsAtomNames) *name++ = const_cast<char*>(frame_name);
-  for (const char* look_name : kLookAtomNames) *name++ = const_cast<char*>(look_name);
-  Atom atoms[std::size(names)] = {};
-  XInternAtoms(display, names, static_cast<int>(std::size(names)), False, atoms);
+  std::vector<const char*> names(std::begin(kFrameExtentsAtomNames), std::end(kFrameExtentsAtomNames));
+  names.insert(names.end(), std::begin(kLookAtomNames), std::end(kLookAtomNames));
+  InternAtomNames(display, names);
 }
 
 }  // namespace tunzo

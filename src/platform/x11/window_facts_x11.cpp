@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/x11_connection.h"
 #include "platform/x11/xcb_reply_x11.h"
 
 namespace tunzo {
@@ -60,10 +61,7 @@ struct LookAtoms {
 // Xlib keeps the names once asked (the program's start asks them with its
 // other first questions): a round trip only the first time.
 LookAtoms InternLookAtoms(Display* display) {
-  char* names[] = {const_cast<char*>(kLookAtomNames[0]), const_cast<char*>(kLookAtomNames[1]),
-                   const_cast<char*>(kLookAtomNames[2]), const_cast<char*>(kLookAtomNames[3])};
-  Atom atoms[4] = {None, None, None, None};
-  if (XInternAtoms(display, names, 4, False, atoms) == 0) return {};
+  const std::vector<Atom> atoms = InternAtomNames(display, kLookAtomNames);
   return {static_cast<xcb_atom_t>(atoms[0]), static_cast<xcb_atom_t>(atoms[1]), static_cast<xcb_atom_t>(atoms[2]),
           static_cast<xcb_atom_t>(atoms[3])};
 }

@@ -23,6 +23,17 @@ int ReportLostDisplay(Display* display) {
 
 void ReportLostDisplays() { XSetIOErrorHandler(ReportLostDisplay); }
 
+std::vector<Atom> InternAtomNames(Display* display, std::span<const char* const> names) {
+  // Xlib's call takes writable names; it only reads them.
+  std::vector<char*> writable;
+  for (const char* name : names) writable.push_back(const_cast<char*>(name));
+  std::vector<Atom> atoms(names.size(), None);
+  if (XInternAtoms(display, writable.data(), static_cast<int>(writable.size()), False, atoms.data()) == 0) {
+    atoms.assign(names.size(), None);
+  }
+  return atoms;
+}
+
 DisplayConnection OpenDisplayConnection() {
   ReportLostDisplays();
   return DisplayConnection(XOpenDisplay(nullptr));

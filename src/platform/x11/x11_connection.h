@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace tunzo {
 
@@ -15,6 +17,11 @@ using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
 // Opens the display named by $DISPLAY; null when there is none. Every
 // connection's loss is reported as ReportLostDisplays says.
 DisplayConnection OpenDisplayConnection();
+
+// The atoms of names, in their order, asked in one round trip (none for
+// names Xlib was asked before: it keeps them); all None where the server
+// refused one.
+std::vector<Atom> InternAtomNames(Display* display, std::span<const char* const> names);
 
 // From now on, when a connection to an X server breaks, the process writes
 // which display went away and where the program had got to on standard
